@@ -12,7 +12,7 @@
 #include <map>
 
 #include "brush/dab.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 #ifdef ORV_HAVE_MYPAINT
@@ -62,15 +62,15 @@ void setUpPage(Case c, int size) {
     ORV_CreateLayer(2, kPage, kPage);
     ORV_CreateLayer(3, kPage, kPage);
     ORV_SetLayer(2);
-    ORV_SetLayerData(engine().layers.slots[1].pixels.data(), c == kTransparent ? 3 : 2);  // opaque white page
+    ORV_SetLayerData(engine().page.layers.slots[1].pixels.data(), c == kTransparent ? 3 : 2);  // opaque white page
     ORV_SetSize(size);
     ORV_SetAlpha(100);
     ORV_SetDensity(200);
     const bool loaded = c == kLoaded;
     ORV_SetTool(1.0f, loaded ? 3 : 0, 128, 200, 64, 0, 1000000, loaded ? 128 : 0, loaded ? 64 : 0, loaded, 0, 0, 0, "", "", 0);
     if (loaded) {
-        for (size_t i = 0; i < engine().mask.maskBuffer.size(); ++i)
-            engine().mask.maskBuffer[i] = static_cast<uint16_t>(i % 7 ? 65535 : 30000 + i % 1000);
+        for (size_t i = 0; i < engine().page.mask.size(); ++i)
+            engine().page.mask[i] = static_cast<uint16_t>(i % 7 ? 65535 : 30000 + i % 1000);
         ORV_SetLayerOptions(3, 1, 0, 100, "Texturize3");  // layer 3 becomes the paper texture
         ORV_SetLayer(2);
         ORV_CopyBlendBufferSurface(kPage / 2, kPage / 2, 64, 0);

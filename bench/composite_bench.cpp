@@ -16,7 +16,7 @@
 
 #include "composite/merge.h"
 #include "composite/render.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -27,7 +27,7 @@ constexpr int kSide = 4096;
 constexpr int kLayers = 8;  // slots 1..8
 
 void paintLayer(int slot) {
-    uint16_t* p = engine().layers.slots[slot].pixels.data();
+    uint16_t* p = engine().page.layers.slots[slot].pixels.data();
     const double cx = 700.0 + 380.0 * slot, cy = 4096.0 - 420.0 * slot, r = 900.0 + 60.0 * slot;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x, p += 4) {
@@ -84,7 +84,7 @@ double readSeconds() {
         const auto t0 = std::chrono::steady_clock::now();
         uint64_t sum = 0;
         for (int slot = 1; slot <= kLayers; ++slot) {
-            const auto& px = engine().layers.slots[slot].pixels;
+            const auto& px = engine().page.layers.slots[slot].pixels;
             const uint64_t* w = reinterpret_cast<const uint64_t*>(px.data());
             const size_t n = px.bytes() / 8;
             uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
@@ -140,15 +140,15 @@ void BM_MergeLayer(benchmark::State& state) {
     makePage();
     readSeconds();
     setStack(state.range(0) != 0);
-    std::vector<uint16_t> keep(engine().layers.slots[2].pixels.size());
-    std::memcpy(keep.data(), engine().layers.slots[2].pixels.data(), keep.size() * 2);
+    std::vector<uint16_t> keep(engine().page.layers.slots[2].pixels.size());
+    std::memcpy(keep.data(), engine().page.layers.slots[2].pixels.data(), keep.size() * 2);
     double seconds = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         ORV_MergeLayer(3, 2);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
-        std::memcpy(engine().layers.slots[2].pixels.data(), keep.data(), keep.size() * 2);
+        std::memcpy(engine().page.layers.slots[2].pixels.data(), keep.data(), keep.size() * 2);
         state.ResumeTiming();
     }
     report(state, seconds, double(kSide) * kSide);

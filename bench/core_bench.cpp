@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -85,7 +85,7 @@ size_t codeBytes() {
 
 void BM_Core(benchmark::State& st, Case c) {
     setUpPage();
-    engine().mask.maskActive = 1;  // every mask value 0xFFFF: full coverage everywhere
+    engine().page.maskActive = 1;  // every mask value 0xFFFF: full coverage everywhere
     double best = 1e30;
     for (auto _ : st) {
         if (c.prepare) c.prepare();

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "imaging/region_fill.h"
 #include "imaging/unused_color.h"
 #include "orvcore.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "media/page_writer.h"
 #include "orvcore.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "brush/shape.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "imaging/rotate.h"
 #include "orvcore.h"
 

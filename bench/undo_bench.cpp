@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 #include "undo/undo.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -69,13 +69,13 @@ TEST_F(BufferPage, BlurredPaintAlphaKeepsSolidPixels) {
 TEST_F(BufferPage, PickupLoads) {
     ORV_SetSize(8);
     ORV_SetColor(0x10, 0x20, 0x30);
-    ORV_DoCopyBlendBuffer(10, 8, engine().layers.slots[1].pixels.data(), 0, 0);  // blending off: nothing
+    ORV_DoCopyBlendBuffer(10, 8, engine().page.layers.slots[1].pixels.data(), 0, 0);  // blending off: nothing
     EXPECT_EQ(pickup(0, 0)[0], 0);
     ORV_SetBlendStrength(128);
     ORV_CopyBlendBufferLayer(1, 10, 8, 0);  // opaque white, brush weight 0
     EXPECT_EQ(pickup(3, 3)[0], 65280);     // limited to 65280, not 65535
     EXPECT_EQ(pickup(3, 3)[3], 65535 * 256 >> 8);
-    engine().mask.maskBuffer[4 * W + 6] = 65535;  // fully selected passes the alpha unchanged
+    engine().page.mask[4 * W + 6] = 65535;  // fully selected passes the alpha unchanged
     ORV_CopyBlendBufferLayer(1, 10, 8, 0);
     EXPECT_EQ(pickup(0, 0)[3], 65535);
     ORV_CopyBlendBufferLayer(1, 1, 8, 64);  // window half left of the page: whole buffer first filled
@@ -105,13 +105,13 @@ TEST_F(BufferPage, MaskPickupFromTheSelection) {
 
 TEST_F(BufferPage, AlphaHelpers) {
     ORV_SetLayerAlpha(2, 0x10000 + 40000);
-    EXPECT_EQ(engine().layers.slots[2].pixels[3], 40000);
+    EXPECT_EQ(engine().page.layers.slots[2].pixels[3], 40000);
     ORV_SetLayerOptions(2, 1, 0, 50, "Normal");
     ORV_NormalizeLayerAlpha(2);
-    EXPECT_EQ(engine().layers.slots[2].pixels[3], 20000);
-    EXPECT_EQ(engine().layers.slots[2].opacity, 256);
+    EXPECT_EQ(engine().page.layers.slots[2].pixels[3], 20000);
+    EXPECT_EQ(engine().page.layers.slots[2].opacity, 256);
     ORV_InvertAlpha(2);
-    EXPECT_EQ(engine().layers.slots[2].pixels[3], 45535);
+    EXPECT_EQ(engine().page.layers.slots[2].pixels[3], 45535);
 
     std::vector<uint16_t> px = {65535, 40000, 0, 65535, 65535, 40000, 0, 32768};
     ORV_AdjustRGBA64PreFilter(px.data(), 2, 1);

@@ -6,7 +6,7 @@
 
 #include "brush/settings.h"
 #include "brush/tool.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;

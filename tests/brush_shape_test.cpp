@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "brush/shape.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -169,7 +169,7 @@ TEST_F(ShapeFixture, BlobFromImage) {
     // Pixels: opaque light, dark with low alpha, a mid colour, transparent.
     const std::vector<uint16_t> px = {65280, 65280, 65280, 65535, 0, 0, 0, 8191, 10000, 20000, 30000, 9000, 0, 0, 0, 0};
     ORV_SetLayerData(px.data(), 2);  // page 40 x 30: write through the layer record instead
-    auto& rec = engine().layers.slots[2];
+    auto& rec = engine().page.layers.slots[2];
     for (size_t i = 0; i < px.size(); ++i) rec.pixels[(i / 8) * rec.stride + i % 8] = px[i];
 
     ORV_CreateBlobFromImage(2, 0);

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/engine_state.h"
-#include "engine/line_codecs.h"
+#include "api/engine_record.h"
+#include "media/line_codecs.h"
 #include "imaging/zlib_codec.h"
 #include "orvcore.h"
 
@@ -163,7 +163,7 @@ TEST_F(Codecs, LineWrappersRoundTripAndRejectBadRows) {
     EXPECT_EQ(ORV_GetRGBA32LayerLineRLE(code.data(), 3, -1), 0);
     ORV_PutRGBA32LayerLineRLE(code.data(), 3, H);
 
-    auto& mask = engine().mask.maskBuffer;
+    auto& mask = engine().page.mask;
     for (int x = 0; x < W; ++x) mask[2 * W + x] = static_cast<uint16_t>(x < 10 ? 0xFFFF : 0x1234);
     std::vector<uint8_t> mcode(W * 2);
     EXPECT_EQ(ORV_GetMaskLineRLE(mcode.data(), 2), 4);

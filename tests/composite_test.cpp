@@ -13,7 +13,7 @@
 #include "composite/blend_modes.h"
 #include "composite/merge.h"
 #include "composite/render.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int W = 70, H = 45;
 
-struct Page : ::testing::Test {
+struct RenderPage : ::testing::Test {
     void SetUp() override {
         ORV_CreateImage(nullptr, W, H, 16, 0);
         ORV_SetViewSize(1000, 1000);
@@ -31,7 +31,7 @@ struct Page : ::testing::Test {
     void TearDown() override {
         engine().brush.paintLayer.pixels.release();
         for (int i = 0; i < kLayerCount; ++i) ORV_DeleteLayer(i);
-        engine().layers.currentLayer = nullptr;
+        engine().page.layers.currentLayer = nullptr;
         engine().mask.maskDisplayed = 0;
         engine().view.tracingMode = 0;
         setRenderThreads(0);
@@ -41,7 +41,7 @@ struct Page : ::testing::Test {
         ASSERT_EQ(ORV_CreateLayer(slot, W, H), 1);
         ORV_SetLayerOptions(slot, visible, 0, opacityPercent, mode);
     }
-    static uint16_t* px(int slot, int x, int y) { return engine().layers.slots[slot].pixels.data() + (y * W + x) * 4; }
+    static uint16_t* px(int slot, int x, int y) { return engine().page.layers.slots[slot].pixels.data() + (y * W + x) * 4; }
     static void fill(int slot, uint16_t r, uint16_t g, uint16_t b, uint16_t a) {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
@@ -73,7 +73,7 @@ uint16_t randomAlpha(std::mt19937& g) {
     }
 }
 void randomise(int slot, std::mt19937& g) {
-    uint16_t* p = engine().layers.slots[slot].pixels.data();
+    uint16_t* p = engine().page.layers.slots[slot].pixels.data();
     const bool flat = g() % 3 == 0;  // large uniform areas exercise the shortcuts
     const uint16_t fa = randomAlpha(g);
     for (int i = 0; i < W * H; ++i, p += 4) {
@@ -84,7 +84,7 @@ void randomise(int slot, std::mt19937& g) {
 
 }  // namespace
 
-TEST_F(Page, RowRendererEqualsReferenceOnRandomStacks) {
+TEST_F(RenderPage, RowRendererEqualsReferenceOnRandomStacks) {
     std::mt19937 g(1234);
     for (int trial = 0; trial < 60; ++trial) {
         for (int i = 0; i < kLayerCount; ++i) ORV_DeleteLayer(i);
@@ -101,7 +101,7 @@ TEST_F(Page, RowRendererEqualsReferenceOnRandomStacks) {
         if (g() % 2) {
             LayerRecord& pl = engine().brush.paintLayer;
             pl.pixels.allocate(W * H * 4);
-            std::memcpy(pl.pixels.data(), engine().layers.slots[0].pixels.data(), W * H * 8);
+            std::memcpy(pl.pixels.data(), engine().page.layers.slots[0].pixels.data(), W * H * 8);
             pl.visible = 1;
             pl.opacity = static_cast<uint16_t>(g() % 257);
             pl.blendMode = g() % 3 == 0 ? kBlendTexturize3 : static_cast<int>(g() % kBlendModeCount);
@@ -111,7 +111,7 @@ TEST_F(Page, RowRendererEqualsReferenceOnRandomStacks) {
         m.maskDisplayed = g() % 3 == 0;
         m.maskOverlayMode = static_cast<int32_t>(g() % 2);
         for (int c = 0; c < 3; ++c) m.maskOverlayColor1[c] = (g() % 256) << 8, m.maskOverlayColor2[c] = (g() % 256) << 8;
-        for (size_t i = 0; i < m.maskBuffer.size(); ++i) m.maskBuffer[i] = g() % 3 ? 0xFFFF : static_cast<uint16_t>(g());
+        for (size_t i = 0; i < engine().page.mask.size(); ++i) engine().page.mask[i] = g() % 3 ? 0xFFFF : static_cast<uint16_t>(g());
 
         const struct { int scale; float zoom; } views[] = {{1, 1.0f}, {3, 1.0f}, {1, 2.0f}, {1, 3.7f}, {2, 1.5f}};
         for (auto v : views) {
@@ -136,7 +136,7 @@ TEST_F(Page, RowRendererEqualsReferenceOnRandomStacks) {
     }
 }
 
-TEST_F(Page, EmptyPageShowsCheckerboard) {
+TEST_F(RenderPage, EmptyPageShowsCheckerboard) {
     layer(2, "Normal", 100, 0);  // hidden
     ORV_SetLayer(2);
     auto o = renderOut(0, 0, W, H, W, H);
@@ -147,7 +147,7 @@ TEST_F(Page, EmptyPageShowsCheckerboard) {
     EXPECT_EQ(at(o, W, 32, 32)[0], 0xFF);
 }
 
-TEST_F(Page, BackgroundIsOpaqueAndOpacityScalesIt) {
+TEST_F(RenderPage, BackgroundIsOpaqueAndOpacityScalesIt) {
     layer(1);
     fill(1, 0x1234, 0x5678, 0x9ABC, 0);  // alpha 0: still opaque as the background
     ORV_SetLayer(1);
@@ -165,7 +165,7 @@ TEST_F(Page, BackgroundIsOpaqueAndOpacityScalesIt) {
     EXPECT_EQ(at(o, W, 0, 0)[0], ((0 + back) >> 8) >> 8);
 }
 
-TEST_F(Page, OpaqueShortcutsAndSkips) {
+TEST_F(RenderPage, OpaqueShortcutsAndSkips) {
     layer(1);
     layer(2);
     ORV_SetLayer(2);
@@ -193,7 +193,7 @@ TEST_F(Page, OpaqueShortcutsAndSkips) {
     }
 }
 
-TEST_F(Page, LayerMaskHidesTheLayerBelow) {
+TEST_F(RenderPage, LayerMaskHidesTheLayerBelow) {
     layer(1);
     layer(3);
     layer(4, "Layer Mask");
@@ -206,7 +206,7 @@ TEST_F(Page, LayerMaskHidesTheLayerBelow) {
     EXPECT_EQ(at(o, 10, 5, 5)[0], 0x10);
 }
 
-TEST_F(Page, ViewMappings) {
+TEST_F(RenderPage, ViewMappings) {
     layer(1);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) px(1, x, y)[0] = static_cast<uint16_t>((x * 3 + y * 5) << 8);
@@ -224,7 +224,7 @@ TEST_F(Page, ViewMappings) {
     o = renderOut(0, 0, W, H, 7, 5);
 }
 
-TEST_F(Page, TracingAndMaskOverlay) {
+TEST_F(RenderPage, TracingAndMaskOverlay) {
     layer(0);
     layer(1);
     fill(0, 0, 0, 0, 0xFFFF);
@@ -238,7 +238,7 @@ TEST_F(Page, TracingAndMaskOverlay) {
     m.maskDisplayed = 1;
     m.maskOverlayMode = 0;
     for (int c = 0; c < 3; ++c) m.maskOverlayColor1[c] = 0, m.maskOverlayColor2[c] = 0;
-    m.maskBuffer[0] = 0;  // weight 0x7FFF: about half composite, half overlay
+    engine().page.mask[0] = 0;  // weight 0x7FFF: about half composite, half overlay
     auto o = renderOut(0, 0, 4, 4, 4, 4);
     EXPECT_EQ(o[0], ((0x7FFFu * 0xFF00) >> 8) >> 16);
     EXPECT_EQ(at(o, 4, 1, 0)[0], 0xFF);  // fully selected: plain at one to one
@@ -247,7 +247,7 @@ TEST_F(Page, TracingAndMaskOverlay) {
     EXPECT_EQ(at(o, 8, 2, 0)[0], 0xFE);  // mixed when scaled
 }
 
-TEST_F(Page, BadInputRendersNothing) {
+TEST_F(RenderPage, BadInputRendersNothing) {
     layer(1);
     std::vector<uint8_t> out(300, 0xCD);
     ORV_Render(out.data(), 30, 0, 0, 10, 10);  // no current layer
@@ -364,7 +364,7 @@ TEST(MergeBuffer, RejectsRectanglesOutsideTheBuffers) {
     }
 }
 
-TEST_F(Page, MergeRectStartsFromTheBackgroundCopy) {
+TEST_F(RenderPage, MergeRectStartsFromTheBackgroundCopy) {
     layer(1);
     fill(1, 0x100, 0x200, 0x300, 0);
     std::vector<uint16_t> out(10 * 10 * 4, 0xABCD);
@@ -385,7 +385,7 @@ TEST_F(Page, MergeRectStartsFromTheBackgroundCopy) {
     EXPECT_EQ(out[(2 * 10 + 0) * 4], 0);
 }
 
-TEST_F(Page, MergeLayerUsesItsLayerMaskAndSameMode) {
+TEST_F(RenderPage, MergeLayerUsesItsLayerMaskAndSameMode) {
     layer(2);
     layer(3);
     layer(4, "Layer Mask");
@@ -408,7 +408,7 @@ TEST_F(Page, MergeLayerUsesItsLayerMaskAndSameMode) {
     EXPECT_EQ(hex4(px(2, 3, 3)), hex4(px(3, 3, 3)));  // plain replacement
 }
 
-TEST_F(Page, MergePaintLayerUsesTheDirtyRectangleAndClears) {
+TEST_F(RenderPage, MergePaintLayerUsesTheDirtyRectangleAndClears) {
     layer(2);
     LayerRecord& pl = engine().brush.paintLayer;
     pl.pixels.allocate(W * H * 4);
@@ -429,16 +429,16 @@ TEST_F(Page, MergePaintLayerUsesTheDirtyRectangleAndClears) {
     EXPECT_EQ(px(2, 10, 11)[3], 0);
 }
 
-TEST_F(Page, MergeBufferIntoLayerConvertsBytes) {
+TEST_F(RenderPage, MergeBufferIntoLayerConvertsBytes) {
     layer(2);
     fill(2, 0, 0, 0, 0xFFFF);
     std::vector<uint8_t> rgba(W * H * 4, 0);
     rgba[0] = 0x12, rgba[3] = 0xFF;
-    EXPECT_TRUE(mergeBufferIntoLayer(engine(), rgba.data(), engine().layers.slots[2], 0, 255, false));
+    EXPECT_TRUE(mergeBufferIntoLayer(engine(), rgba.data(), engine().page.layers.slots[2], 0, 255, false));
     EXPECT_EQ(px(2, 0, 0)[0], 0x1200);
     EXPECT_EQ(px(2, 0, 0)[3], 0xFF00);
     EXPECT_EQ(px(2, 1, 0)[3], 0xFFFF);  // alpha 0 leaves the layer
-    EXPECT_FALSE(mergeBufferIntoLayer(engine(), nullptr, engine().layers.slots[2], 0, 255, false));
+    EXPECT_FALSE(mergeBufferIntoLayer(engine(), nullptr, engine().page.layers.slots[2], 0, 255, false));
 }
 
 // ---- Golden results -----------------------------------------------------------------------
@@ -454,7 +454,7 @@ uint64_t fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
 }
 }  // namespace
 
-TEST_F(Page, EveryBlendModeMatchesItsGoldenHash) {
+TEST_F(RenderPage, EveryBlendModeMatchesItsGoldenHash) {
     layer(1);
     layer(2);
     layer(3);
@@ -475,7 +475,7 @@ TEST_F(Page, EveryBlendModeMatchesItsGoldenHash) {
     }
     std::map<int, std::string> now;
     for (int id = 0; id < kBlendModeCount; ++id) {
-        LayerRecord& top = engine().layers.slots[3];
+        LayerRecord& top = engine().page.layers.slots[3];
         top.blendMode = id;
         top.opacity = 200;
         uint64_t h = 1469598103934665603ull;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "brush/dab.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -32,7 +32,7 @@ struct DabPage : ::testing::Test {
         ORV_DeleteImage();
     }
     BrushSettings& b() { return engine().brush.settings; }
-    uint16_t* px(int layer, int x, int y) { return engine().layers.slots[layer].pixels.data() + (y * W + x) * 4; }
+    uint16_t* px(int layer, int x, int y) { return engine().page.layers.slots[layer].pixels.data() + (y * W + x) * 4; }
     void fill(int layer, uint16_t r, uint16_t g, uint16_t bl, uint16_t a) {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
@@ -52,14 +52,14 @@ struct DabSnapshot {
     GritCursor grit;
     DirtyRect dirty;
     explicit DabSnapshot(EngineState& s)
-        : layer(copyOf(s.layers.slots[2].pixels)), blend(copyOf(s.brush.blendBuffer)), mask(copyOf(s.mask.maskBuffer)),
+        : layer(copyOf(s.page.layers.slots[2].pixels)), blend(copyOf(s.brush.blendBuffer)), mask(copyOf(s.page.mask)),
           random(s.brush.random), settings(s.brush.settings), grit(s.brush.currentGrit), dirty(s.undo.dirtyRect) {
         if (s.brush.paintLayer.present()) paint = copyOf(s.brush.paintLayer.pixels);
     }
     void restore(EngineState& s) const {
-        std::memcpy(s.layers.slots[2].pixels.data(), layer.data(), layer.size() * 2);
+        std::memcpy(s.page.layers.slots[2].pixels.data(), layer.data(), layer.size() * 2);
         std::memcpy(s.brush.blendBuffer.data(), blend.data(), blend.size() * 2);
-        std::memcpy(s.mask.maskBuffer.data(), mask.data(), mask.size() * 2);
+        std::memcpy(s.page.mask.data(), mask.data(), mask.size() * 2);
         if (!paint.empty()) std::memcpy(s.brush.paintLayer.pixels.data(), paint.data(), paint.size() * 2);
         s.brush.random = random;
         s.brush.settings = settings;
@@ -93,16 +93,16 @@ TEST_F(DabPage, FastLoopMatchesLiteralLoop) {
     ORV_SetColorBanks(10, 20, 30, 200, 100, 50, 255, 0, 128, 7, 7, 7);
     ORV_SetTool(1.0f, 3, 100, 150, 80, 0, 2, 0, 0, 0, 0, 0, 0, "", "", 0);
     for (int iter = 0; iter < 600; ++iter) {
-        for (size_t i = 0; i < s.layers.slots[2].pixels.size(); ++i) s.layers.slots[2].pixels[i] = static_cast<uint16_t>(value16());
+        for (size_t i = 0; i < s.page.layers.slots[2].pixels.size(); ++i) s.page.layers.slots[2].pixels[i] = static_cast<uint16_t>(value16());
         for (size_t i = 0; i < s.brush.blendBuffer.size(); ++i) s.brush.blendBuffer[i] = static_cast<uint16_t>(value16());
-        for (size_t i = 0; i < s.mask.maskBuffer.size(); ++i) s.mask.maskBuffer[i] = static_cast<uint16_t>(pick(3) ? 65535 : value16());
+        for (size_t i = 0; i < s.page.mask.size(); ++i) s.page.mask[i] = static_cast<uint16_t>(pick(3) ? 65535 : value16());
         for (size_t i = 0; i < s.brush.shapeBuffer.size(); ++i) s.brush.shapeBuffer[i] = static_cast<uint16_t>(value16());
-        s.mask.maskActive = pick(2);
+        s.page.maskActive = pick(2);
         if (pick(3) == 0) {
-            s.brush.textureBuffer.allocate(W * H);
-            for (size_t i = 0; i < W * H; ++i) s.brush.textureBuffer[i] = static_cast<uint8_t>(pick(3) ? 255 : pick(256));
+            s.page.texture.allocate(W * H);
+            for (size_t i = 0; i < W * H; ++i) s.page.texture[i] = static_cast<uint8_t>(pick(3) ? 255 : pick(256));
         } else {
-            s.brush.textureBuffer.release();
+            s.page.texture.release();
         }
         if (pick(3) == 0) ORV_CreatePaintLayer(100, "Normal");
         else ORV_DeletePaintLayer();
@@ -211,7 +211,7 @@ TEST_F(DabPage, EraseLowersAlphaAndBlobLockKeepsAFloor) {
 
 TEST_F(DabPage, MaskGatesCoverage) {
     fill(2, 0, 0, 0, 65535);
-    engine().mask.maskBuffer[20 * W + 20] = 0;
+    engine().page.mask[20 * W + 20] = 0;
     ORV_DrawDabGrit(20, 20, 0xFF00, 0xFF00, 0xFF00);
     EXPECT_EQ(px(2, 20, 20)[0], 0);
     EXPECT_EQ(px(2, 21, 20)[0], 0xFF00 - 1);  // (V x A') / 65535 over an opaque pixel
@@ -249,13 +249,13 @@ TEST_F(DabPage, UnlistedModesPaintAsNormal) {
 }
 
 TEST_F(DabPage, MaskDabBlackSelectsFullyAndWhiteDeselects) {
-    for (size_t i = 0; i < engine().mask.maskBuffer.size(); ++i) engine().mask.maskBuffer[i] = 0;
+    for (size_t i = 0; i < engine().page.mask.size(); ++i) engine().page.mask[i] = 0;
     ORV_SetMaskMakerOn();
     ORV_DrawDabGrit(20, 20, 0, 0, 0);
-    EXPECT_EQ(engine().mask.maskBuffer[20 * W + 20], 65535);
+    EXPECT_EQ(engine().page.mask[20 * W + 20], 65535);
     EXPECT_EQ(b().maskMakerOn, 1);  // mask dabs keep mask-maker mode on
     ORV_DrawDabGrit(20, 20, 0xFF00, 0xFF00, 0xFF00);
-    EXPECT_EQ(engine().mask.maskBuffer[20 * W + 20], 0);
+    EXPECT_EQ(engine().page.mask[20 * W + 20], 0);
     EXPECT_EQ(px(2, 20, 20)[3], 0);  // the layer was not painted
 }
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "effects/work_buffers.h"
-#include "engine/engine_state.h"
+#include "core/work_buffers.h"
+#include "api/engine_record.h"
 #include "mask/mask_makers.h"
 #include "orvcore.h"
 
@@ -28,10 +28,10 @@ struct MaskFixture : ::testing::Test {
     }
     void TearDown() override { ORV_DeleteImage(); }
 
-    static uint16_t* mask() { return engine().mask.maskBuffer.data(); }
+    static uint16_t* mask() { return engine().page.mask.data(); }
     static uint16_t& m(int x, int y) { return mask()[y * W + x]; }
     static void fillMask(uint16_t v) { std::fill_n(mask(), W * H, v); }
-    static uint16_t* layerPx(int x, int y, int layer = 2) { return engine().layers.slots[layer].pixels.data() + (y * W + x) * 4; }
+    static uint16_t* layerPx(int x, int y, int layer = 2) { return engine().page.layers.slots[layer].pixels.data() + (y * W + x) * 4; }
     static void setLayerPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int layer = 2) {
         uint16_t* p = layerPx(x, y, layer);
         p[0] = r << 8, p[1] = g << 8, p[2] = b << 8, p[3] = a << 8;
@@ -117,7 +117,7 @@ TEST_F(MaskFixture, InvertCopiesAndProtectionReadout) {
     ORV_EnableMask(0);
     EXPECT_EQ(ORV_GetMask64(3, 3), 0);
     ORV_EnableMask(1);
-    engine().layers.currentLayer = nullptr;
+    engine().page.layers.currentLayer = nullptr;
     EXPECT_EQ(ORV_GetMask64(3, 3), 0);
 }
 
@@ -127,7 +127,7 @@ TEST_F(MaskFixture, FlagsAndOverlayOptions) {
     ORV_SetMaskOptions(255, 0, 1, 2, 3, 128, 1);
     const MaskState& s = engine().mask;
     EXPECT_EQ(s.maskDisplayed, 1);
-    EXPECT_EQ(s.maskActive, 0);
+    EXPECT_EQ(engine().page.maskActive, 0);
     EXPECT_EQ(s.maskOverlayColor1[0], 0xFF00);
     EXPECT_EQ(s.maskOverlayColor1[2], 0x100);
     EXPECT_EQ(s.maskOverlayColor2[2], 0x8000);
@@ -160,7 +160,7 @@ TEST_F(MaskFixture, ConversionsWithTheCurrentLayer) {
     EXPECT_EQ(m(1, 1), 0);
     EXPECT_EQ(m(2, 1), 64280);
 
-    engine().layers.currentLayer = nullptr;  // no current layer: nothing changes
+    engine().page.layers.currentLayer = nullptr;  // no current layer: nothing changes
     ORV_CreateMaskFromImage();
     EXPECT_EQ(m(2, 1), 64280);
 }
@@ -350,12 +350,12 @@ TEST_F(WandFixture, EveryModeSelectsWhatItMatches) {
 }
 
 TEST_F(WandFixture, LevelSetsStrengthAndSourceWorkBufferIsReleased) {
-    ASSERT_NE(allocSrcBuffer32(engine()), nullptr);  // the host's own source copy
+    ASSERT_NE(allocSrcBuffer32(engine().page), nullptr);  // the host's own source copy
     ORV_IPLMaskWand(8, 8, 0, 50, "Connected");
     EXPECT_EQ(m(8, 8), 32768);
     EXPECT_EQ(m(9, 8), 32768);
     EXPECT_EQ(m(1, 1), 1);
-    EXPECT_FALSE(engine().effects.work.src32);
+    EXPECT_FALSE(engine().page.work.src32);
 }
 
 TEST_F(WandFixture, TransparentSeedReferencesWhite) {
@@ -374,7 +374,7 @@ TEST_F(WandFixture, BadInputChangesNothing) {
         ORV_IPLMaskWand(r.x, r.y, r.tol, r.level, r.mode);
         EXPECT_TRUE(selected().empty()) << r.x << "," << r.y << " " << r.tol << " " << r.level;
     }
-    engine().layers.currentLayer = nullptr;
+    engine().page.layers.currentLayer = nullptr;
     ORV_IPLMaskWand(1, 1, 0, 0, "Connected");
     EXPECT_TRUE(selected().empty());
     EXPECT_STREQ(ORV_GetLastError(), "");

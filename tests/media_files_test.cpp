@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "imaging/codecs/codec.h"
 #include "media/image_files.h"
 #include "orvcore.h"
@@ -217,7 +217,7 @@ TEST_F(NewRgbaFixture, ResizedCopyAndPlacingIntoTheLayer) {
     ORV_CreateLayer(2, w, h);
     ORV_SetLayer(2);
     ORV_SetInNewRGBA();
-    const LayerRecord& l = engine().layers.slots[2];
+    const LayerRecord& l = engine().page.layers.slots[2];
     EXPECT_EQ(l.pixels[0], 200 << 8);
     EXPECT_EQ(l.pixels[3], 0xFF00);
     ORV_DeleteImage();
@@ -237,12 +237,12 @@ TEST(MediaFiles, PageWritersWriteEveryRowOnce) {
     ORV_CreateImage(nullptr, 7, 5, 16, 0);
     ORV_CreateLayer(1, 7, 5);
     ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
-    uint16_t* px = engine().layers.slots[1].pixels.data();
+    uint16_t* px = engine().page.layers.slots[1].pixels.data();
     px[(2 * 7 + 3) * 4 + 0] = 0x1234;  // one dark-red pixel at (3, 2)
     // A visible layer above with one opaque blue pixel at (6, 4): the writers flatten the page.
     ORV_CreateLayer(2, 7, 5);
     ORV_SetLayerOptions(2, 1, 0, 100, "Normal");
-    uint16_t* top = engine().layers.slots[2].pixels.data();
+    uint16_t* top = engine().page.layers.slots[2].pixels.data();
     top[(4 * 7 + 6) * 4 + 2] = 0xFF00;
     top[(4 * 7 + 6) * 4 + 3] = 0xFF00;
     for (const auto& [ext, ch] : {std::pair{".bmp", 3}, std::pair{".png", 3}, std::pair{".jpg", 3},

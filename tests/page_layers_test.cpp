@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "composite/blend_modes.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -35,16 +35,16 @@ TEST(PageLifecycle, CreateSetsMaskViewAndUndoAccounting) {
     ORV_SetScale(4, 0.5f);
     ORV_CreateImage(nullptr, 1000, 1000, 16, 0);
     auto& s = engine();
-    ASSERT_TRUE(s.mask.maskBuffer);
-    for (size_t i = 0; i < s.mask.maskBuffer.size(); ++i) ASSERT_EQ(s.mask.maskBuffer[i], 0xFFFF);
-    EXPECT_EQ(s.mask.maskActive, 1);
+    ASSERT_TRUE(s.page.mask);
+    for (size_t i = 0; i < s.page.mask.size(); ++i) ASSERT_EQ(s.page.mask[i], 0xFFFF);
+    EXPECT_EQ(s.page.maskActive, 1);
     EXPECT_EQ(s.view.tracingMode, 0);
     EXPECT_EQ(s.view.viewScale, 1);
     EXPECT_EQ(s.view.viewZoom, 1.0f);
     EXPECT_EQ(s.undo.undoUsedKB, 9765);
-    EXPECT_EQ(s.layers.currentLayer, nullptr);
+    EXPECT_EQ(s.page.layers.currentLayer, nullptr);
     ORV_DeleteImage();
-    EXPECT_FALSE(s.mask.maskBuffer);
+    EXPECT_FALSE(s.page.mask);
     EXPECT_FALSE(s.undo.backPixels);
 }
 
@@ -85,7 +85,7 @@ TEST_F(PageFixture, BadLayerNumbersAndSizesChangeNothing) {
     EXPECT_EQ(ORV_CreateLayer(3, -40, 30), 0);
     EXPECT_EQ(ORV_GetLayerCount(), 0);
     ORV_SetLayer(5);  // empty slot: current layer unchanged
-    EXPECT_EQ(engine().layers.currentLayer, nullptr);
+    EXPECT_EQ(engine().page.layers.currentLayer, nullptr);
     ORV_GetLayerData(nullptr, 2);
     ORV_SetLayerData(nullptr, 70);
     ORV_SwapLayers(0, 99);
@@ -100,14 +100,14 @@ TEST_F(PageFixture, OptionsOpacityNameAndTopLayer) {
     const struct { int pct; uint16_t opacity; } rows[] = {{100, 256}, {50, 128}, {99, 253}, {1, 2}, {0, 0}};
     for (auto r : rows) {
         ORV_SetLayerOptions(5, 1, 0, r.pct, "Screen");
-        EXPECT_EQ(engine().layers.slots[5].opacity, r.opacity) << r.pct;
+        EXPECT_EQ(engine().page.layers.slots[5].opacity, r.opacity) << r.pct;
     }
-    EXPECT_EQ(engine().layers.slots[5].blendMode, kBlendScreen);
-    EXPECT_EQ(engine().layers.topLayerNumber, 5);
+    EXPECT_EQ(engine().page.layers.slots[5].blendMode, kBlendScreen);
+    EXPECT_EQ(engine().page.layers.topLayerNumber, 5);
     std::string longName(50, 'x');
     ORV_SetLayerOptions(5, 1, 0, 100, longName.c_str());
-    EXPECT_STREQ(engine().layers.slots[5].blendName, "");
-    EXPECT_EQ(engine().layers.slots[5].blendMode, 0);
+    EXPECT_STREQ(engine().page.layers.slots[5].blendName, "");
+    EXPECT_EQ(engine().page.layers.slots[5].blendMode, 0);
 }
 
 TEST_F(PageFixture, SwapKeepsCurrentNumberAndExtentsScan) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "brush/sampling.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -14,14 +14,14 @@ namespace {
 constexpr int W = 8, H = 6;
 
 void setPixel(int layer, int x, int y, uint16_t r, uint16_t g, uint16_t b, uint16_t a) {
-    uint16_t* p = engine().layers.slots[layer].pixels.data() + (static_cast<size_t>(y) * W + x) * 4;
+    uint16_t* p = engine().page.layers.slots[layer].pixels.data() + (static_cast<size_t>(y) * W + x) * 4;
     p[0] = r, p[1] = g, p[2] = b, p[3] = a;
 }
 
 struct SamplingFixture : ::testing::Test {
     void SetUp() override {
         ORV_CreateImage(nullptr, W, H, 16, 0);
-        engine().layers.currentLayerNumber = 0;
+        engine().page.layers.currentLayerNumber = 0;
     }
     void TearDown() override {
         ORV_SetUndoLevels(0);
@@ -81,7 +81,7 @@ TEST_F(SamplingFixture, PositionsClampToTheEdgesExceptForChannels) {
     EXPECT_EQ(ORV_GetGreen64(W - 1, 0), 0x5500);
     EXPECT_EQ(ORV_GetBlue64(W - 1, 0), 0x6600);
     EXPECT_EQ(ORV_GetAlpha64(W - 1, H - 1), 0x00FF);
-    const uint16_t* raw = engine().layers.slots[2].pixels.data();
+    const uint16_t* raw = engine().page.layers.slots[2].pixels.data();
     EXPECT_EQ(ORV_GetColorAt(100, 0, raw), 0x445566);
 }
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "effects/work_buffers.h"
-#include "engine/engine_state.h"
+#include "core/work_buffers.h"
+#include "api/engine_record.h"
 #include "mask/selection_apply.h"
 #include "orvcore.h"
 
@@ -25,12 +25,12 @@ struct SelectionFixture : ::testing::Test {
         ORV_SetLayer(2);
     }
     void TearDown() override { ORV_DeleteImage(); }
-    static uint16_t* mask() { return engine().mask.maskBuffer.data(); }
+    static uint16_t* mask() { return engine().page.mask.data(); }
     static void fillMask(uint16_t v) { std::fill_n(mask(), W * H, v); }
     uint8_t alpha(int x, int y) const { return buf[(y * W + x) * 4 + 3]; }
     void makeTexture(uint8_t v) {
-        engine().brush.textureBuffer.allocate(W * H);
-        engine().brush.textureBuffer.fillBytes(v);
+        engine().page.texture.allocate(W * H);
+        engine().page.texture.fillBytes(v);
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(SelectionFixture, AdjustFactorFromTextureAndMask) {
         {true, 200, 0, 0},
     };
     for (auto r : rows) {
-        engine().brush.textureBuffer.release();
+        engine().page.texture.release();
         if (r.texture >= 0) makeTexture(static_cast<uint8_t>(r.texture));
         ORV_EnableMask(r.active);
         fillMask(r.m);
@@ -159,7 +159,7 @@ TEST_F(SelectionFixture, SourceWorkBufferGetsTheSelection) {
     EXPECT_EQ(ORV_ApplyMaskToAlpha_IPLSrcRGBA(), nullptr);
     std::vector<uint16_t> px(W * H * 4, 0xFFFF);
     ORV_SetLayerData(px.data(), 2);
-    uint8_t* src = allocSrcBuffer32(engine());
+    uint8_t* src = allocSrcBuffer32(engine().page);
     fillMask(0);
     ORV_EnableMask(0);
     EXPECT_EQ(ORV_ApplyMaskToAlpha_IPLSrcRGBA(), src);
@@ -172,7 +172,7 @@ TEST_F(SelectionFixture, SourceWorkBufferGetsTheSelection) {
 TEST_F(SelectionFixture, MaskedLayerLoadReplacesOnlyTheSelectionOfTheNamedSlot) {
     ASSERT_EQ(ORV_CreateLayer(3, W, H), 1);
     auto paintRed = [](int layer) {
-        uint16_t* p = engine().layers.slots[layer].pixels.data();
+        uint16_t* p = engine().page.layers.slots[layer].pixels.data();
         for (int i = 0; i < W * H; ++i) p[i * 4] = 0xFF00, p[i * 4 + 1] = 0, p[i * 4 + 2] = 0, p[i * 4 + 3] = 0xFF00;
     };
     paintRed(2);
@@ -181,16 +181,16 @@ TEST_F(SelectionFixture, MaskedLayerLoadReplacesOnlyTheSelectionOfTheNamedSlot) 
     mask()[0] = 65535;
     for (int i = 0; i < W * H; ++i) buf[i * 4] = 0, buf[i * 4 + 1] = 0, buf[i * 4 + 2] = 255, buf[i * 4 + 3] = 255;
     ORV_LoadRGBA32Layer_BAD(buf.data(), 0, 3, W, H, 1);  // layer 2 stays current
-    const uint16_t* l3 = engine().layers.slots[3].pixels.data();
+    const uint16_t* l3 = engine().page.layers.slots[3].pixels.data();
     EXPECT_EQ(l3[0] >> 8, 0);     // selected: blue
     EXPECT_EQ(l3[2] >> 8, 255);
     EXPECT_EQ(l3[3] >> 8, 255);
     EXPECT_EQ(l3[4] >> 8, 255);   // protected: still red
     EXPECT_EQ(l3[6], 0);
-    const uint16_t* l2 = engine().layers.slots[2].pixels.data();
+    const uint16_t* l2 = engine().page.layers.slots[2].pixels.data();
     EXPECT_EQ(l2[0], 0xFF00);     // the current layer is not the one cleared
     EXPECT_EQ(l2[3], 0xFF00);
-    EXPECT_EQ(engine().layers.currentLayerNumber, 2);
+    EXPECT_EQ(engine().page.layers.currentLayerNumber, 2);
 
     std::vector<uint16_t> before(l3, l3 + W * H * 4);
     ORV_LoadRGBA32Layer_BAD(nullptr, 0, 3, W, H, 1);

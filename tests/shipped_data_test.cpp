@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "imaging/image_script.h"
 #include "orvcore.h"
 

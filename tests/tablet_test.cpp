@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 #include "tablet/evdev_driver.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/coverage.h"
-#include "engine/engine_state.h"
+#include "core/coverage.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -23,20 +23,20 @@ struct Transfer : ::testing::Test {
         ORV_CreateLayer(2, W, H);
         ORV_SetLayerOptions(2, 1, 0, 100, "Normal");  // options outlive the page
         ORV_SetLayer(2);
-        engine().mask.maskActive = 0;
+        engine().page.maskActive = 0;
     }
     void TearDown() override { ORV_DeleteImage(); }
 
-    static uint16_t* px(int x, int y, int layer = 2) { return engine().layers.slots[layer].pixels.data() + (y * W + x) * 4; }
+    static uint16_t* px(int x, int y, int layer = 2) { return engine().page.layers.slots[layer].pixels.data() + (y * W + x) * 4; }
     static void setPx(int x, int y, std::array<uint16_t, 4> v) { std::copy(v.begin(), v.end(), px(x, y)); }
     static std::array<uint16_t, 4> getPx(int x, int y) { return {px(x, y)[0], px(x, y)[1], px(x, y)[2], px(x, y)[3]}; }
     static void setMask(uint16_t m) {
-        engine().mask.maskActive = 1;
-        for (size_t i = 0; i < engine().mask.maskBuffer.size(); ++i) engine().mask.maskBuffer[i] = m;
+        engine().page.maskActive = 1;
+        for (size_t i = 0; i < engine().page.mask.size(); ++i) engine().page.mask[i] = m;
     }
     static void setTexture(uint8_t t) {
-        engine().brush.textureBuffer.allocate(W * H);
-        engine().brush.textureBuffer.fillBytes(t);
+        engine().page.texture.allocate(W * H);
+        engine().page.texture.fillBytes(t);
     }
     // A page-sized RGBA32 buffer of one colour.
     static std::vector<uint8_t> page32(std::array<uint8_t, 4> c) {
@@ -195,8 +195,8 @@ TEST_F(Transfer, Clears) {
     EXPECT_EQ(getPx(7, 3), (std::array<uint16_t, 4>{0x100, 0x200, 0x300, 0x400}));
     // Partly selected pixels blend their colour and become opaque; unselected stay.
     setMask(0x8000);
-    engine().mask.maskBuffer[1] = 0;
-    engine().mask.maskBuffer[2] = 0xFFFF;
+    engine().page.mask[1] = 0;
+    engine().page.mask[2] = 0xFFFF;
     ORV_ClearMasked(255, 0, 0, 0);
     EXPECT_EQ(getPx(0, 0), (std::array<uint16_t, 4>{coverageLerp(0xFF00, 0x100, 0x8000), coverageLerp(0, 0x200, 0x8000),
                                                      coverageLerp(0, 0x300, 0x8000), 0xFFFF}));
@@ -206,10 +206,10 @@ TEST_F(Transfer, Clears) {
 
 TEST_F(Transfer, ClearMaskedAlphaEqualsWeightedLoadOfAColourPage) {
     std::mt19937 rng(5);
-    for (size_t i = 0; i < engine().mask.maskBuffer.size(); ++i) engine().mask.maskBuffer[i] = static_cast<uint16_t>(rng());
-    engine().mask.maskActive = 1;
+    for (size_t i = 0; i < engine().page.mask.size(); ++i) engine().page.mask[i] = static_cast<uint16_t>(rng());
+    engine().page.maskActive = 1;
     setTexture(0);
-    for (size_t i = 0; i < W * H; ++i) engine().brush.textureBuffer[i] = static_cast<uint8_t>(rng());
+    for (size_t i = 0; i < W * H; ++i) engine().page.texture[i] = static_cast<uint8_t>(rng());
     std::vector<uint16_t> start(W * H * 4);
     for (auto& v : start) v = static_cast<uint16_t>(rng());
     ORV_SetLayerData(start.data(), 2);

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 #include "undo/undo.h"
 
@@ -17,11 +17,11 @@ constexpr int W = 64, H = 48;
 using Pixels = std::vector<uint16_t>;
 
 Pixels layerPixels(int layer) {
-    const LayerRecord& l = engine().layers.slots[layer];
+    const LayerRecord& l = engine().page.layers.slots[layer];
     return l.present() ? Pixels(l.pixels.data(), l.pixels.data() + l.pixels.size()) : Pixels{};
 }
 Pixels maskValues() {
-    const auto& m = engine().mask.maskBuffer;
+    const auto& m = engine().page.mask;
     return Pixels(m.data(), m.data() + m.size());
 }
 
@@ -29,7 +29,7 @@ Pixels maskValues() {
 // does, and grows the changed rectangle when `dab` is set.
 void paint(int x0, int y0, int x1, int y1, uint32_t seed, bool dab = true) {
     std::mt19937 rng(seed);
-    LayerRecord* l = engine().layers.currentLayer;
+    LayerRecord* l = engine().page.layers.currentLayer;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             for (int c = 0; c < 4; ++c) l->pixels[(static_cast<size_t>(y) * W + x) * 4 + c] = static_cast<uint16_t>(rng());
@@ -38,7 +38,7 @@ void paint(int x0, int y0, int x1, int y1, uint32_t seed, bool dab = true) {
 void paintMask(int x0, int y0, int x1, int y1, uint32_t seed, bool dab = true) {
     std::mt19937 rng(seed);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) engine().mask.maskBuffer[static_cast<size_t>(y) * W + x] = static_cast<uint16_t>(rng());
+        for (int x = x0; x < x1; ++x) engine().page.mask[static_cast<size_t>(y) * W + x] = static_cast<uint16_t>(rng());
     if (dab) engine().undo.dirtyRect.grow(x0, y0, x1, y1);
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -25,7 +25,7 @@ struct WorkBufferFixture : ::testing::Test {
         ORV_SetLastError("");
     }
     void TearDown() override { ORV_DeleteImage(); }
-    WorkBuffers& work() { return engine().effects.work; }
+    WorkBuffers& work() { return engine().page.work; }
     std::vector<uint8_t> highBytes(int channels) const {
         std::vector<uint8_t> out;
         for (size_t p = 0; p < layer.size(); p += 4)

@@ -1,7 +1,7 @@
 #include "brush/alpha_ops.h"
 
-#include "engine/engine_state.h"
-#include "engine/layer_table.h"
+#include "api/engine_record.h"
+#include "core/layer_table.h"
 
 namespace orv {
 
@@ -29,7 +29,7 @@ uint32_t unpremultiplied(uint32_t x, uint32_t a, long double k, uint32_t top) {
 }  // namespace
 
 void invertLayerAlpha(EngineState& s, int layer) {
-    eachLayerPixel(s, s.layers.presentLayer(layer), [](uint16_t* p) { p[3] = static_cast<uint16_t>(65535 - p[3]); });
+    eachLayerPixel(s, s.page.layers.presentLayer(layer), [](uint16_t* p) { p[3] = static_cast<uint16_t>(65535 - p[3]); });
 }
 
 void invertAlphaRGBA32(EngineState& s, uint8_t* buf) {
@@ -39,11 +39,11 @@ void invertAlphaRGBA32(EngineState& s, uint8_t* buf) {
 }
 
 void setLayerAlpha(EngineState& s, int layer, int32_t value) {
-    eachLayerPixel(s, s.layers.presentLayer(layer), [v = static_cast<uint16_t>(value)](uint16_t* p) { p[3] = v; });
+    eachLayerPixel(s, s.page.layers.presentLayer(layer), [v = static_cast<uint16_t>(value)](uint16_t* p) { p[3] = v; });
 }
 
 void normalizeLayerAlpha(EngineState& s, int layer) {
-    LayerRecord* l = s.layers.presentLayer(layer);
+    LayerRecord* l = s.page.layers.presentLayer(layer);
     if (!l) return;
     const uint32_t o = l->opacity;
     eachLayerPixel(s, l, [o](uint16_t* p) { p[3] = static_cast<uint16_t>((o * p[3]) >> 8); });
@@ -52,7 +52,7 @@ void normalizeLayerAlpha(EngineState& s, int layer) {
 
 void setColorAlpha(EngineState& s, int32_t r, int32_t g, int32_t b) {
     const uint16_t c[3] = {static_cast<uint16_t>(r * 257), static_cast<uint16_t>(g * 257), static_cast<uint16_t>(b * 257)};
-    eachLayerPixel(s, currentLayerIfPresent(s), [&](uint16_t* p) {
+    eachLayerPixel(s, s.page.currentLayerIfPresent(), [&](uint16_t* p) {
         if (p[3] >= 256) return;
         p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 0;
     });

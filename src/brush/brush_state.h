@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/buffer.h"
-#include "engine/layer.h"
+#include "core/buffer.h"
+#include "core/layer.h"
 #include "brush/brush_settings.h"
 #include "brush/random.h"
 #include "brush/shape_cache.h"
@@ -46,7 +46,6 @@ struct BrushState {
     RandomByteArray pixelLumVaryBytes;    // modulus 256, 3 x B long
     ShapeSourceCache shapeSourceImage;    // the loaded brush-shape source
     LayerRecord paintLayer;               // the stroke's collecting layer; dirty* is its touched rectangle
-    Buffer<uint8_t> textureBuffer;        // one byte per page pixel
     SplineSamples spline;                 // the last curve sampled for the host
 };
 

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "brush/dab_internal.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
+#include "core/page_view.h"
 
 namespace orv {
 
@@ -17,7 +18,7 @@ uint16_t* dabTarget(EngineState& s) {
     const size_t need = s.page.pixelCount() * 4;
     LayerRecord& pl = s.brush.paintLayer;
     if (pl.present()) return pl.pixels.size() >= need ? pl.pixels.data() : nullptr;
-    LayerRecord* l = s.layers.currentLayer;
+    LayerRecord* l = s.page.layers.currentLayer;
     return l && l->present() && l->pixels.size() >= need ? l->pixels.data() : nullptr;
 }
 
@@ -82,7 +83,7 @@ void setUpFootprint(EngineState& s, Dab& d, int32_t x, int32_t y) {
     const Buffer<uint8_t>* grit = br.currentGrit.pattern >= 0 ? &br.gritMaps[br.currentGrit.pattern] : nullptr;
     d.grit = b.gritCellSize != 0 && grit && *grit ? grit->data() + br.currentGrit.offset : nullptr;
     d.density = b.density;
-    d.texture = br.textureBuffer && br.textureBuffer.size() >= s.page.pixelCount() ? br.textureBuffer.data() : nullptr;
+    d.texture = pagePlane(s.page, s.page.texture);
     d.alphaScale = b.alphaPercent < 100;
     d.alphaFactor = static_cast<uint32_t>(std::max(0, b.alphaFactor));
     d.solid = b.solidBrushMode != 0;
@@ -133,7 +134,7 @@ int32_t drawDabGrit(EngineState& s, int32_t x, int32_t y, int32_t r, int32_t g, 
     if (pl.present()) growRect(pl.dirtyLeft, pl.dirtyTop, pl.dirtyRight, pl.dirtyBottom, d);
 
     d.target = target;
-    d.mask = s.mask.maskActive && s.mask.maskBuffer.size() >= s.page.pixelCount() ? s.mask.maskBuffer.data() : nullptr;
+    d.mask = s.page.maskActive && s.page.mask.size() >= s.page.pixelCount() ? s.page.mask.data() : nullptr;
     d.imageBrush = b.imageBrushMode != 0;
     d.mode = b.mixMode;
     d.high = b.mixMode > 33 && dab::visitHighMode(b.mixMode, [](auto) {});
@@ -144,8 +145,8 @@ int32_t drawDabGrit(EngineState& s, int32_t x, int32_t y, int32_t r, int32_t g, 
     d.banks = b.colorBanks;
     d.erase = b.eraseModeOn != 0;
     d.colorLocked = b.colorLocked != 0;
-    const LayerRecord* cur = s.layers.currentLayer;
-    d.writeAlpha = pl.present() || (cur && !cur->lockAlpha && !b.alphaLocked && s.layers.currentLayerNumber > 1);
+    const LayerRecord* cur = s.page.layers.currentLayer;
+    d.writeAlpha = pl.present() || (cur && !cur->lockAlpha && !b.alphaLocked && s.page.layers.currentLayerNumber > 1);
     d.blob = b.blobLocked != 0;
     d.levelAlpha = b.alphaLevel > 0;
     d.alphaLevel = static_cast<uint16_t>(b.alphaLevel);

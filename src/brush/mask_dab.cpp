@@ -4,7 +4,7 @@
 
 #include "brush/dab.h"
 #include "brush/dab_internal.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 
 namespace orv {
 
@@ -33,7 +33,7 @@ int32_t drawDabGritMask(EngineState& s, int32_t x, int32_t y) {
     BrushState& br = s.brush;
     BrushSettings& b = br.settings;
     const int32_t B = s.page.maxBrushSize;
-    if (B <= 0 || !br.shapeBuffer || !br.blendBuffer || s.mask.maskBuffer.size() < s.page.pixelCount() ||
+    if (B <= 0 || !br.shapeBuffer || !br.blendBuffer || s.page.mask.size() < s.page.pixelCount() ||
         b.brushSize <= 0 || b.brushSize > B || b.footprintSize <= 0 || b.footprintSize > b.brushSize)
         return 0;
     int32_t m0 = static_cast<int32_t>(maskLevelOf(b.currentColor));
@@ -46,7 +46,7 @@ int32_t drawDabGritMask(EngineState& s, int32_t x, int32_t y) {
     dab::chooseGritPattern(br, B);
     dab::Dab d;
     dab::setUpFootprint(s, d, x, y);
-    uint16_t* mask = s.mask.maskBuffer.data();
+    uint16_t* mask = s.page.mask.data();
     const size_t brushStride = static_cast<size_t>(B) * 4;
     for (int32_t py = d.pyBegin, k = d.k0; py < d.pyEnd; ++py, ++k) {
         const int32_t sr = d.scale[k];

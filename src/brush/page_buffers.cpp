@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "brush/settings.h"
-#include "engine/engine_state.h"
-#include "engine/error_texts.h"
+#include "api/engine_record.h"
+#include "core/error_texts.h"
 
 namespace orv {
 
@@ -24,9 +24,9 @@ void releaseBrushBuffers(EngineState& s) {
     for (auto& g : s.brush.gritMaps) g.release();
 }
 
-void makePageRandomArrays(EngineState& s) {
+void makePageRandomArrays(EngineState& s, StepReport& report) {
     auto make = [&](RandomByteArray& a, int32_t modulus, uint32_t length) {
-        tryStep(s.lastError, err::MakeRandArray, [&] { makeRandomByteArray(s, a, modulus, length); });
+        tryStep(report, err::MakeRandArray, [&] { makeRandomByteArray(s, a, modulus, length); });
     };
     make(s.brush.gritCellBytes, 255, kRandomArrayLength);
     make(s.brush.gritValueBytes, 254, kRandomArrayLength);
@@ -37,21 +37,5 @@ void makePageRandomArrays(EngineState& s) {
     if (b.pixelLumVary > 0 && s.brush.pixelLumVaryBytes.length < pixelLength)
         make(s.brush.pixelLumVaryBytes, 256, pixelLength);
 }
-
-uint8_t* createTexture(EngineState& s, int layer) {
-    LayerRecord* l = s.layers.presentLayer(layer);
-    const size_t n = s.page.pixelCount();
-    if (!l || l->pixels.size() < n * 4) return nullptr;
-    Buffer<uint8_t>& t = s.brush.textureBuffer;
-    if (!t || t.size() != n) t.allocate(n);
-    const uint16_t* p = l->pixels.data();
-    for (size_t i = 0; i < n; ++i, p += 4) {
-        const uint32_t v = (static_cast<uint32_t>(p[0]) + p[1] + p[2]) / 768;
-        t[i] = static_cast<uint8_t>(std::clamp<uint32_t>(v, 4, 250));
-    }
-    return t.data();
-}
-
-void deleteTexture(EngineState& s) noexcept { s.brush.textureBuffer.release(); }
 
 }  // namespace orv

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "composite/blend_modes.h"
-#include "engine/engine_state.h"
-#include "engine/layer_table.h"
+#include "api/engine_record.h"
+#include "core/layer_table.h"
 #include "brush/paint_layer_clear.h"
 #include "imaging/blur8.h"
 

@@ -2,7 +2,7 @@
 // (pageWidth, pageHeight, 0, 0). Used after a stroke is merged into its layer.
 #pragma once
 #include "brush/brush_state.h"
-#include "engine/page.h"
+#include "core/page.h"
 
 namespace orv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 
 namespace orv {
 
@@ -67,7 +67,7 @@ void copyBlendBuffer(EngineState& s, int32_t x, int32_t y, const uint16_t* src, 
                     p[3] = ownAlpha;
                 }
             }
-    const uint16_t* mask = s.mask.maskActive && s.mask.maskBuffer.size() >= s.page.pixelCount() ? s.mask.maskBuffer.data() : nullptr;
+    const uint16_t* mask = s.page.maskActive && s.page.mask.size() >= s.page.pixelCount() ? s.page.mask.data() : nullptr;
     const size_t pageStride = static_cast<size_t>(s.page.pageStride);
     for (int32_t py = w.y0; py <= w.y1; ++py) {
         uint16_t* p = buf + static_cast<size_t>(w.by0 + py - w.y0) * stride + static_cast<size_t>(w.bx0) * 4;
@@ -88,12 +88,12 @@ void copyBlendBuffer(EngineState& s, int32_t x, int32_t y, const uint16_t* src, 
 }
 
 void copyBlendBufferSurface(EngineState& s, int32_t x, int32_t y, int32_t c, int32_t d) {
-    LayerRecord* l = s.layers.currentLayer;
+    LayerRecord* l = s.page.layers.currentLayer;
     if (l && l->present()) copyBlendBuffer(s, x, y, pageSized(s, l->pixels), c, d);
 }
 
 void copyBlendBufferLayer(EngineState& s, int32_t layer, int32_t x, int32_t y, int32_t c) {
-    if (LayerRecord* l = s.layers.presentLayer(layer)) copyBlendBuffer(s, x, y, pageSized(s, l->pixels), c, 0);
+    if (LayerRecord* l = s.page.layers.presentLayer(layer)) copyBlendBuffer(s, x, y, pageSized(s, l->pixels), c, 0);
 }
 
 void copyBlendBufferHistory(EngineState& s, int32_t x, int32_t y, int32_t c) {
@@ -101,11 +101,11 @@ void copyBlendBufferHistory(EngineState& s, int32_t x, int32_t y, int32_t c) {
 }
 
 void copyBlendBufferTrace(EngineState& s, int32_t x, int32_t y, int32_t c) {
-    if (LayerRecord* l = s.layers.presentLayer(kTracingLayer)) copyBlendBuffer(s, x, y, pageSized(s, l->pixels), c, 0);
+    if (LayerRecord* l = s.page.layers.presentLayer(kTracingLayer)) copyBlendBuffer(s, x, y, pageSized(s, l->pixels), c, 0);
 }
 
 void copyBlendBufferMask(EngineState& s, int32_t x, int32_t y, int32_t c) {
-    if (!pickupReady(s) || s.mask.maskBuffer.size() < s.page.pixelCount()) return;
+    if (!pickupReady(s) || s.page.mask.size() < s.page.pixelCount()) return;
     const BrushSettings& b = s.brush.settings;
     const int32_t S = b.brushSize;
     const size_t stride = static_cast<size_t>(s.page.maxBrushSize) * 4;
@@ -117,7 +117,7 @@ void copyBlendBufferMask(EngineState& s, int32_t x, int32_t y, int32_t c) {
     if (w.clipped)
         for (int32_t r = 0; r < S; ++r)
             for (int32_t col = 0; col < S; ++col) buf[r * stride + col] = static_cast<uint16_t>(M0);
-    const uint16_t* mask = s.mask.maskBuffer.data();
+    const uint16_t* mask = s.page.mask.data();
     for (int32_t py = w.y0; py <= w.y1; ++py)
         for (int32_t px = w.x0; px <= w.x1; ++px) {
             const uint32_t m = mask[static_cast<size_t>(py) * s.page.pageWidth + px];

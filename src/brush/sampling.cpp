@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "composite/merge.h"
-#include "engine/engine_state.h"
-#include "engine/page_access.h"
+#include "api/engine_record.h"
+#include "core/page_view.h"
 
 namespace orv {
 
@@ -29,19 +29,19 @@ const uint16_t* clampedPagePixel(const PageGeometry& g, const uint16_t* pixels, 
 
 const uint16_t* samplePixels(EngineState& s, SampleSource src, int32_t layer) noexcept {
     switch (src) {
-        case SampleSource::Surface: return pageView(s.page, s.layers.currentLayer).pixels;
-        case SampleSource::Layer: return pageView(s.page, s.layers.presentLayer(layer)).pixels;
+        case SampleSource::Surface: return pageView(s.page, s.page.layers.currentLayer).pixels;
+        case SampleSource::Layer: return pageView(s.page, s.page.layers.presentLayer(layer)).pixels;
         case SampleSource::UnderLayer: {
             const Buffer<uint16_t>& b = s.undo.backPixels;
             return b && b.size() >= s.page.pixelCount() * 4 ? b.data() : nullptr;
         }
-        case SampleSource::Trace: return pageView(s.page, s.layers.presentLayer(kTracingLayer)).pixels;
+        case SampleSource::Trace: return pageView(s.page, s.page.layers.presentLayer(kTracingLayer)).pixels;
     }
     return nullptr;
 }
 
 int32_t currentLayerChannel(EngineState& s, int32_t x, int32_t y, int channel) noexcept {
-    const PageLayerView v = pageView(s.page, s.layers.currentLayer);
+    const PageLayerView v = pageView(s.page, s.page.layers.currentLayer);
     if (!v || x < 0 || y < 0 || x >= v.width || y >= v.height || channel < 0 || channel > 3) return 0;
     return v.row(y)[static_cast<size_t>(x) * 4 + channel];
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine_state.h"
-#include "engine/error_texts.h"
+#include "api/engine_record.h"
+#include "core/error_texts.h"
 
 namespace orv {
 

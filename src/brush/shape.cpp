@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "imaging/grey.h"
 #include "imaging/image_script.h"
 #include "imaging/resample.h"

@@ -5,8 +5,8 @@
 
 #include "brush/settings.h"
 #include "brush/shape.h"
-#include "engine/engine_state.h"
-#include "engine/error_texts.h"
+#include "api/engine_record.h"
+#include "core/error_texts.h"
 #include "imaging/grey.h"
 #include "imaging/image_script.h"
 

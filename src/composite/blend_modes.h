@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/blend_ids.h"
+
 namespace orv {
 
 enum class BlendKind : uint8_t { Blend, BlendAsNormal, Texturize, TextureSource, None, AlphaOnly, AlphaThenTexturize2, LayerMask };
@@ -13,19 +15,6 @@ struct BlendModeInfo {
     int32_t id;
     const char* name;  // null for the unnamed id 20
     BlendKind kind;
-};
-
-enum BlendId : int32_t {
-    kBlendNormal = 0, kBlendMultiply, kBlendScreen, kBlendDarken, kBlendLighten, kBlendDifference,
-    kBlendNegation, kBlendExclusion, kBlendOverlay, kBlendHardLight, kBlendSoftLight, kBlendDodge,
-    kBlendBurn, kBlendReflect, kBlendGlow, kBlendAdd, kBlendSubtract, kBlendTexturize, kBlendTexturize2,
-    kBlendTexturize3, kBlendUnnamed20, kBlendAlphaFilter, kBlendAlphaBlackOutline, kBlendAlphaOutlineTint1,
-    kBlendAlphaOutlineTint2, kBlendAlphaInvert, kBlendAlphaShader, kBlendAlphaShaderColor,
-    kBlendAlphaShaderTexture2, kBlendAlphaHighlightTexture2, kBlendAlphaSmooth, kBlendAlphaSmoothLum,
-    kBlendAlphaSmoothLum2, kBlendAlphaSmoothLum3, kBlendAlphaSmoothLum4, kBlendAlphaSmoothLum5,
-    kBlendAlphaOverlayOutline, kBlendAlphaHighlight, kBlendLayerMask, kBlendLuminanceAlpha,
-    kBlendLuminanceAlphaInvert,
-    kBlendModeCount
 };
 
 inline constexpr std::array<BlendModeInfo, kBlendModeCount> kBlendModes = {{

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/buffer.h"
+#include "core/buffer.h"
 
 namespace orv {
 

@@ -8,8 +8,8 @@
 #include "brush/paint_layer_clear.h"
 #include "composite/blend_modes.h"
 #include "composite/merge.h"
-#include "engine/buffer.h"
-#include "engine/engine_state.h"
+#include "core/buffer.h"
+#include "api/engine_record.h"
 
 namespace orv {
 
@@ -20,9 +20,9 @@ size_t pageValues(const EngineState& s) noexcept { return s.page.pixelCount() * 
 // The slot when it holds a page-sized layer, else null.
 template <class State>
 auto* pageLayer(State& s, int32_t layer) noexcept {
-    decltype(&s.layers.slots[0]) none = nullptr;
+    decltype(&s.page.layers.slots[0]) none = nullptr;
     if (!LayerTable::validIndex(layer)) return none;
-    auto& l = s.layers.slots[layer];
+    auto& l = s.page.layers.slots[layer];
     return l.present() && l.pixels.size() >= pageValues(s) && pageValues(s) > 0 ? &l : none;
 }
 
@@ -59,8 +59,8 @@ Clip clipToPage(const EngineState& s, int32_t x, int32_t y, int32_t w, int32_t h
 
 int32_t findLayerMask(const EngineState& s, int32_t layer) noexcept {
     if (!LayerTable::validIndex(layer)) return 0;
-    for (int32_t i = layer + 1; i <= std::min(s.layers.topLayerNumber, kLayerCount - 1); ++i) {
-        const LayerRecord& l = s.layers.slots[i];
+    for (int32_t i = layer + 1; i <= std::min(s.page.layers.topLayerNumber, kLayerCount - 1); ++i) {
+        const LayerRecord& l = s.page.layers.slots[i];
         if (l.present() && l.visible) return l.blendMode == kBlendLayerMask ? i : 0;
     }
     return 0;
@@ -106,7 +106,7 @@ void mergeRect(EngineState& s, uint16_t* dst, int32_t x, int32_t y, int32_t widt
                         bg->pixels.data() + static_cast<size_t>(c.y + j) * s.page.pageStride + static_cast<size_t>(c.x) * 4,
                         static_cast<size_t>(c.w) * 8);
     for (int32_t slot = 2; slot < kLayerCount; ++slot) {
-        const LayerRecord& l = s.layers.slots[slot];
+        const LayerRecord& l = s.page.layers.slots[slot];
         if (l.present() && l.visible) mergeLayerIntoRect(s, slot, dst, x, y, width, height);
     }
 }

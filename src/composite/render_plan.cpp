@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 
 namespace orv {
 
@@ -18,7 +18,7 @@ void buildList(const EngineState& s, RenderPlan& p, const LayerRecord& cur, size
     const bool paintExists = pageSized(paint, pageValues);
     const LayerRecord* rec[64];
     for (int slot = 1; slot < kLayerCount; ++slot) {
-        const LayerRecord& l = s.layers.slots[slot];
+        const LayerRecord& l = s.page.layers.slots[slot];
         if (pageSized(l, pageValues) && l.visible && l.blendMode != kBlendTexturize3) {
             if (slot == kBackgroundLayer) p.background = true;
             rec[p.count] = &l;
@@ -97,11 +97,11 @@ bool mapView(const EngineState& s, RenderPlan& p) {
 }
 
 void setOverlays(const EngineState& s, RenderPlan& p, size_t pagePixels) {
-    const LayerRecord& trace = s.layers.slots[kTracingLayer];
+    const LayerRecord& trace = s.page.layers.slots[kTracingLayer];
     if (s.view.tracingMode && pageSized(trace, pagePixels * 4)) p.tracing = trace.pixels.data();
     const MaskState& m = s.mask;
-    if (m.maskDisplayed && m.maskActive && m.maskBuffer && m.maskBuffer.size() >= pagePixels) {
-        p.mask = m.maskBuffer.data();
+    if (m.maskDisplayed && s.page.maskActive && s.page.mask && s.page.mask.size() >= pagePixels) {
+        p.mask = s.page.mask.data();
         p.maskStride = static_cast<size_t>(s.page.pageWidth);
         p.overlay1 = {m.maskOverlayColor1[0], m.maskOverlayColor1[1], m.maskOverlayColor1[2], 0};
         p.overlay2 = {m.maskOverlayColor2[0], m.maskOverlayColor2[1], m.maskOverlayColor2[2], 0};
@@ -114,7 +114,7 @@ void setOverlays(const EngineState& s, RenderPlan& p, size_t pagePixels) {
 RenderPlan makeRenderPlan(const EngineState& s, const RenderRequest& r) {
     RenderPlan p;
     const int32_t W = s.page.pageWidth, H = s.page.pageHeight;
-    const LayerRecord* cur = s.layers.currentLayer;
+    const LayerRecord* cur = s.page.layers.currentLayer;
     if (!r.dst || s.view.viewWidth <= 0 || s.view.viewHeight <= 0 || !cur || !cur->present() || W <= 0 || H <= 0) return p;
 
     // Clip: negative corners move to 0 without shrinking the size; the far edges are cut
@@ -127,7 +127,7 @@ RenderPlan makeRenderPlan(const EngineState& s, const RenderRequest& r) {
 
     const size_t pagePixels = s.page.pixelCount();
     p.pageStride = static_cast<size_t>(W) * 4;
-    p.currentLayerNumber = s.layers.currentLayerNumber;
+    p.currentLayerNumber = s.page.layers.currentLayerNumber;
     p.dst = r.dst;
     p.dstStride = r.dstStride;
     buildList(s, p, *cur, pagePixels * 4);

@@ -24,7 +24,7 @@
 
 #include "composite/render.h"
 #include "composite/render_pixel.h"
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 
 namespace orv {
 

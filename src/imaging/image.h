@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/buffer.h"
+#include "core/buffer.h"
 
 namespace orv {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imaging/image_view.h"
+#include "core/view8.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "imaging/image_view.h"
+#include "core/view8.h"
 
 namespace orv {
 

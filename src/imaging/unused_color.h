@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "imaging/image_view.h"
+#include "core/view8.h"
 
 namespace orv {
 

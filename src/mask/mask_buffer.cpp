@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/engine_state.h"
-#include "engine/layer_table.h"
-#include "engine/page_access.h"
+#include "api/engine_record.h"
+#include "core/layer_table.h"
+#include "core/page_view.h"
 #include "mask/mask_grey.h"
 
 namespace orv {
 
 uint16_t* pageMask(EngineState& s) noexcept {
     const size_t n = s.page.pixelCount();
-    if (n == 0 || s.mask.maskBuffer.size() < n) return nullptr;
-    return s.mask.maskBuffer.data();
+    if (n == 0 || s.page.mask.size() < n) return nullptr;
+    return s.page.mask.data();
 }
 
 void setMaskOptions(MaskState& m, const MaskOverlayOptions& o) noexcept {
@@ -74,7 +74,7 @@ void setMaskData16(EngineState& s, const void* src) noexcept {
 
 int32_t maskProtectionAt(EngineState& s, int32_t x, int32_t y) noexcept {
     uint16_t* m = pageMask(s);
-    if (!m || !currentLayerIfPresent(s) || !s.mask.maskActive) return 0;
+    if (!m || !s.page.currentLayerIfPresent() || !s.page.maskActive) return 0;
     if (x < 0 || y < 0 || x >= s.page.pageWidth || y >= s.page.pageHeight) return 0;
     return 0xFFFF - m[size_t(y) * s.page.pageWidth + x];
 }
@@ -86,7 +86,7 @@ namespace {
 template <class F>
 void forLayerAndMask(EngineState& s, F&& f) noexcept {
     uint16_t* m = pageMask(s);
-    const PageLayerView l = pageView(s.page, currentLayerIfPresent(s));
+    const PageLayerView l = pageView(s.page, s.page.currentLayerIfPresent());
     if (!m || !l) return;
     for (int32_t y = 0; y < l.height; ++y) {
         uint16_t* px = l.row(y);

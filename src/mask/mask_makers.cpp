@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "mask/mask_buffer.h"
-#include "imaging/image_view.h"
+#include "core/view8.h"
 #include "mask/mask_grey.h"
 #include "script/colour_models.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "effects/work_buffers.h"
-#include "engine/engine_state.h"
-#include "engine/layer_table.h"
+#include "core/work_buffers.h"
+#include "api/engine_record.h"
+#include "core/layer_table.h"
 #include "imaging/region_fill.h"
 #include "imaging/shapes.h"
 #include "mask/mask_buffer.h"
@@ -91,7 +91,7 @@ struct WandTolerance {
 // Releases the source work buffer however the selection ends.
 struct SourceWorkScope {
     EngineState& s;
-    ~SourceWorkScope() { freeSrcBuffer32(s); }
+    ~SourceWorkScope() { freeSrcBuffer32(s.page); }
 };
 
 // Marks the pixels of a page-sized map that the region grown from the seed reaches, then
@@ -109,11 +109,11 @@ void maskWand(EngineState& s, int32_t x, int32_t y, int32_t tolerance, int32_t l
     const WandMode* mode = findWandMode(modeName);
     const int32_t W = s.page.pageWidth, H = s.page.pageHeight;
     if (!mode || x < 0 || y < 0 || x >= W || y >= H || tolerance < 0 || tolerance > 50000 || !validLevel(level)) return;
-    if (!pageMask(s) || !currentLayerIfPresent(s)) return;
-    if (*mode == WandMode::AlphaConnected && s.layers.currentLayerNumber <= 1) return;
+    if (!pageMask(s) || !s.page.currentLayerIfPresent()) return;
+    if (*mode == WandMode::AlphaConnected && s.page.layers.currentLayerNumber <= 1) return;
 
     SourceWorkScope scope{s};
-    uint8_t* copy = allocSrcBuffer32(s);
+    uint8_t* copy = allocSrcBuffer32(s.page);
     if (!copy) return;
     const WandTolerance tol(tolerance);
     const int32_t a = strengthFromLevel(level);

@@ -1,8 +1,8 @@
 #include "mask/masked_layer_load.h"
 
 #include "composite/merge.h"
-#include "engine/engine_state.h"
-#include "engine/pixel_transfer.h"
+#include "api/engine_record.h"
+#include "core/pixel_transfer.h"
 #include "mask/selection_apply.h"
 
 namespace orv {
@@ -32,14 +32,14 @@ private:
 
 void loadRgba32LayerMasked(EngineState& s, uint8_t* rgba, int32_t layer, int32_t adjustWidth, int32_t adjustHeight,
                            bool adjust) {
-    LayerRecord* target = s.layers.presentLayer(layer);
+    LayerRecord* target = s.page.layers.presentLayer(layer);
     if (!target || !rgba) return;
     if (adjust) adjustByMaskAndTexture(s, rgba, adjustWidth, adjustHeight);
     {
         // The clear belongs to the slot being loaded; clearing the current layer instead
         // would wipe the selection out of a layer the caller did not name.
-        CurrentLayerScope scope(s.layers, layer);
-        clearLayerMasked(s, Colour8{0, 0, 0, 0});
+        CurrentLayerScope scope(s.page.layers, layer);
+        clearLayerMasked(s.page, Colour8{0, 0, 0, 0});
     }
     mergeBufferIntoLayer(s, rgba, *target, 0, 255, target->lockAlpha != 0);
 }

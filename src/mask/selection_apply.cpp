@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/coverage.h"
-#include "engine/engine_state.h"
-#include "engine/page_access.h"
+#include "core/coverage.h"
+#include "api/engine_record.h"
+#include "core/page_view.h"
 #include "mask/mask_buffer.h"
 #include "mask/mask_grey.h"
 
@@ -59,8 +59,8 @@ uint8_t scaleAlphaByFactor(uint32_t f, uint8_t alpha) noexcept { return static_c
 
 void adjustRectByMaskAndTexture(EngineState& s, uint8_t* rgba, int32_t x, int32_t y, int32_t width,
                                 int32_t height) noexcept {
-    const uint8_t* tex = pagePlane(s.page, s.brush.textureBuffer);
-    const uint16_t* m = s.mask.maskActive ? pageMask(s) : nullptr;
+    const uint8_t* tex = pagePlane(s.page, s.page.texture);
+    const uint16_t* m = s.page.maskActive ? pageMask(s) : nullptr;
     if (!rgba || (!tex && !m) || width <= 0 || height <= 0) return;
     const PageSpan c = clipToPage(s, x, y, width, height);
     const int32_t W = s.page.pageWidth;
@@ -89,9 +89,9 @@ void colorFromFloodMap(EngineState& s, uint8_t* rgba, const uint8_t* map, const 
 }
 
 uint8_t* applyMaskToSourceWork(EngineState& s) noexcept {
-    Buffer<uint8_t>& src = s.effects.work.src32;
+    Buffer<uint8_t>& src = s.page.work.src32;
     if (!src) return nullptr;
-    if (s.mask.maskActive && src.size() >= s.page.pixelCount() * 4) applyMaskToAlpha(s, src.data());
+    if (s.page.maskActive && src.size() >= s.page.pixelCount() * 4) applyMaskToAlpha(s, src.data());
     return src.data();
 }
 

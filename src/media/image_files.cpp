@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/pixel_transfer.h"
+#include "core/pixel_transfer.h"
 #include "imaging/codecs/metafile.h"
 #include "imaging/resample.h"
 #include "media/file_formats.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/engine_state.h"
-#include "engine/error_texts.h"
-#include "engine/last_error.h"
-#include "engine/pixel_transfer.h"
+#include "api/engine_record.h"
+#include "core/error_texts.h"
+#include "core/last_error.h"
+#include "core/pixel_transfer.h"
 #include "imaging/resample.h"
 
 namespace orv {
@@ -49,7 +49,7 @@ bool isNewRGBATransparent(const NewRgbaBuffer& b) noexcept {
 void setInNewRGBA(EngineState& s) {
     const NewRgbaBuffer& b = s.media.newRGBA;
     if (!b.present()) return;
-    loadRGBA32(s, s.layers.currentLayer, {b.pixels.data(), b.width * 4, 0, 0, b.width, b.height, true});
+    loadRGBA32(s.page, s.page.layers.currentLayer, {b.pixels.data(), b.width * 4, 0, 0, b.width, b.height, true});
 }
 
 }  // namespace orv

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "composite/merge.h"
-#include "engine/engine_state.h"
-#include "engine/pixel_transfer.h"
+#include "api/engine_record.h"
+#include "core/pixel_transfer.h"
 #include "media/file_formats.h"
 
 namespace orv {

@@ -1,16 +1,16 @@
 #include "platform/display_watch.h"
 
-#include "engine/engine_state.h"
+#include <atomic>
 
 namespace orv {
 
-void notifyDisplayChanged() noexcept { engine().displayChanged = 1; }
+namespace {
+// Set by the watcher (any thread), taken by the host's poll.
+std::atomic<bool> displayChanged{false};
+}  // namespace
 
-bool takeDisplayChanged() noexcept {
-    uint8_t& f = engine().displayChanged;
-    if (!f) return false;
-    f = 0;
-    return true;
-}
+void notifyDisplayChanged() noexcept { displayChanged.store(true, std::memory_order_relaxed); }
+
+bool takeDisplayChanged() noexcept { return displayChanged.exchange(false, std::memory_order_relaxed); }
 
 }  // namespace orv

@@ -5,10 +5,10 @@
 #include <climits>
 #include <utility>
 
-#include "engine/engine_state.h"
-#include "engine/error_texts.h"
-#include "engine/layer_table.h"
-#include "engine/page_access.h"
+#include "api/engine_record.h"
+#include "core/error_texts.h"
+#include "core/layer_table.h"
+#include "core/page_view.h"
 #include "imaging/rect_copy.h"
 
 namespace orv {
@@ -61,7 +61,7 @@ uint16_t* layerPageData(LayerRecord* l, const PageGeometry& g) {
     if (l && (l->width != g.pageWidth || l->height != g.pageHeight)) return nullptr;
     return pageView(g, l).pixels;
 }
-uint16_t* currentLayerData(EngineState& s) { return layerPageData(s.layers.currentLayer, s.page); }
+uint16_t* currentLayerData(EngineState& s) { return layerPageData(s.page.layers.currentLayer, s.page); }
 
 // Page rectangle -> packed snapshot, and page -> page at the same place.
 void pageToSnapshot(uint16_t* snap, const uint16_t* page, const PageRect& r, int ch) {
@@ -137,10 +137,10 @@ bool applyEntry(EngineState& s, int k) {
     UndoRecord& e = u.entries[k];
     if (!rectInsidePage(e, s.page)) return false;
     const int layer = u.layerOfUndo[k];
-    if (layer != s.layers.currentLayerNumber) setLayer(s, layer);
-    uint16_t* page = s.layers.currentLayerNumber == layer ? currentLayerData(s) : nullptr;
+    if (layer != s.page.layers.currentLayerNumber && setLayer(s.page, layer)) saveUndoBackBuffer(s, layer);
+    uint16_t* page = s.page.layers.currentLayerNumber == layer ? currentLayerData(s) : nullptr;
     uint16_t* back = pageData(u.backPixels, s.page, 4);
-    uint16_t* mask = pageData(s.mask.maskBuffer, s.page, 1);
+    uint16_t* mask = pageData(s.page.mask, s.page, 1);
     uint16_t* backMask = pageData(u.backMask, s.page, 1);
     // Parts that have nowhere to go are released before anything is exchanged.
     if (!page || !back) releasePixels(u, e);
@@ -212,10 +212,10 @@ void releaseUndoEntries(EngineState& s) {
 void saveUndoBackBuffer(EngineState& s, int layer) {
     UndoState& u = s.undo;
     if (u.paused) return;
-    uint16_t* src = layerPageData(s.layers.presentLayer(layer), s.page);
+    uint16_t* src = layerPageData(s.page.layers.presentLayer(layer), s.page);
     uint16_t* dst = pageData(u.backPixels, s.page, 4);
     if (src && dst) std::memcpy(dst, src, s.page.pixelCount() * 8);
-    uint16_t* mask = pageData(s.mask.maskBuffer, s.page, 1);
+    uint16_t* mask = pageData(s.page.mask, s.page, 1);
     uint16_t* backMask = pageData(u.backMask, s.page, 1);
     if (mask && backMask) std::memcpy(backMask, mask, s.page.pixelCount() * 2);
 }
@@ -228,7 +228,7 @@ void clearUndo(EngineState& s) {
     releaseUndoEntries(s);
     u.layerOfUndo.fill(0);
     u.undoUsedKB = kbFor(s.page.pixelCount(), 10);
-    saveUndoBackBuffer(s, s.layers.currentLayer ? s.layers.currentLayerNumber : -1);
+    saveUndoBackBuffer(s, s.page.layers.currentLayer ? s.page.layers.currentLayerNumber : -1);
     recomputeUndoBudget(u, s.page);
 }
 
@@ -247,7 +247,7 @@ void saveUndoBuffer(EngineState& s, bool savePixels, bool saveMask) {
 
     uint16_t* layer = currentLayerData(s);
     uint16_t* backPixels = pageData(u.backPixels, g, 4);
-    uint16_t* mask = pageData(s.mask.maskBuffer, g, 1);
+    uint16_t* mask = pageData(s.page.mask, g, 1);
     uint16_t* backMask = pageData(u.backMask, g, 1);
     // Only what exists can be recorded; with nothing to record no entry is pushed (an
     // empty entry at the front would hide every older one from undo).
@@ -299,7 +299,7 @@ void saveUndoBuffer(EngineState& s, bool savePixels, bool saveMask) {
         pageToPage(backMask, mask, r, 1);
     }
     u.entries[0] = std::move(fresh);
-    u.layerOfUndo[0] = s.layers.currentLayerNumber;
+    u.layerOfUndo[0] = s.page.layers.currentLayerNumber;
     u.dirtyRect.setEmpty(g.pageWidth, g.pageHeight);
 }
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/engine_state.h"
+#include "api/engine_record.h"
 #include "undo/undo.h"
 
 namespace orv {

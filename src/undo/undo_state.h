@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/buffer.h"
+#include "core/buffer.h"
 #include "platform/memory_status.h"
 
 namespace orv {

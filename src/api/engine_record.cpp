@@ -1,0 +1,64 @@
+#include "api/engine_record.h"
+
+#include "brush/page_buffers.h"
+#include "undo/undo.h"
+
+namespace orv {
+
+namespace {
+
+int32_t backBufferKB(const PageGeometry& g) {
+    return static_cast<int32_t>((static_cast<long long>(g.pageWidth) * g.pageHeight * 10) / 1024);
+}
+
+// The page-sized resources of the subsystems, in the order a new page makes them: the brush
+// buffers, the selection plane, the undo back buffers, then the page random arrays.
+void registerPageResources(EngineState& e) {
+    e.pageResources.add({"brush buffers",
+                         [&e](Page&, PageEvent ev, StepReport&) {
+                             allocateBrushBuffers(e);
+                             // A new page starts with the first B x B x 2 bytes of the blend
+                             // buffer zeroed; a re-size leaves them as allocated.
+                             if (ev == PageEvent::Create) {
+                                 const size_t n = e.brush.blendBuffer.size() / 4;
+                                 for (size_t i = 0; i < n; ++i) e.brush.blendBuffer[i] = 0;
+                             }
+                         },
+                         [&e](Page&) { releaseBrushBuffers(e); }});
+    e.pageResources.add({"selection",
+                         [&e](Page& page, PageEvent, StepReport&) {
+                             allocateSelectionPlane(page);
+                             e.mask.maskStride = page.pageWidth * 2;
+                             e.view.tracingMode = 0;
+                         },
+                         nullptr});
+    e.pageResources.add({"undo history",
+                         [&e](Page& page, PageEvent, StepReport&) {
+                             e.undo.backPixels.allocate(checkedSize(page.pageWidth, page.pageHeight, 4));
+                             e.undo.backMask.allocate(page.pixelCount());
+                             clearUndo(e);
+                             e.undo.undoUsedKB = backBufferKB(page);
+                         },
+                         [&e](Page&) {
+                             e.undo.backPixels.release();
+                             e.undo.backMask.release();
+                             releaseUndoEntries(e);
+                             clearUndo(e);
+                             e.undo.undoUsedKB = 0;
+                         }});
+    e.pageResources.add({"page random arrays",
+                         [&e](Page&, PageEvent, StepReport& report) { makePageRandomArrays(e, report); }, nullptr});
+}
+
+}  // namespace
+
+EngineState& engine() noexcept {
+    static EngineState& state = *[] {
+        static EngineState s;
+        registerPageResources(s);
+        return &s;
+    }();
+    return state;
+}
+
+}  // namespace orv
