@@ -76,7 +76,7 @@ void BM_WandConnected(benchmark::State& st) {
 void BM_ConnectedRegionMap(benchmark::State& st) {
     auto px = speckledRgba();
     std::vector<uint8_t> map(size_t(kSide) * kSide);
-    const ImageView v = ImageView::packed(px.data(), kSide, kSide, 4);
+    const View8 v = View8::packed(px.data(), kSide, kSide, 4);
     for (auto _ : st) benchmark::DoNotOptimize(colorMatchMap(v, 1, 0, 200 * 0.00002 * 195075, ByteMap{map.data(), kSide}));
     setRate(st);
 }
@@ -91,7 +91,7 @@ void BM_ColorRangeMaker(benchmark::State& st) {
 
 void BM_FindUnusedColorRandom(benchmark::State& st) {
     auto px = randomRgba(2);
-    const ImageView v = ImageView::packed(px.data(), kSide, kSide, 4);
+    const View8 v = View8::packed(px.data(), kSide, kSide, 4);
     for (auto _ : st) benchmark::DoNotOptimize(findUnusedColor(v));
     setRate(st);
 }

@@ -20,7 +20,7 @@ struct Img {
     int w, h, bpp;
     std::vector<uint8_t> px;
     Img(int w_, int h_, int bpp_, uint8_t fill = 0) : w(w_), h(h_), bpp(bpp_), px(size_t(w_) * h_ * bpp_, fill) {}
-    ImageView view() { return ImageView::packed(px.data(), w, h, bpp); }
+    View8 view() { return View8::packed(px.data(), w, h, bpp); }
     uint8_t* at(int x, int y) { return &px[(size_t(y) * w + x) * bpp]; }
     void set(int x, int y, uint8_t r, uint8_t g = 0, uint8_t b = 0) {
         uint8_t* p = at(x, y);
@@ -32,7 +32,7 @@ struct Img {
 // The plain breadth-first region: 8 neighbours, squared RGB distance to the seed colour.
 std::vector<uint8_t> referenceRegion(Img& img, int sx, int sy, uint32_t tol) {
     std::vector<uint8_t> map(size_t(img.w) * img.h, 0);
-    ImageView v = img.view();
+    View8 v = img.view();
     Color8 ref = colorAt(v, sx, sy);
     std::deque<std::pair<int, int>> q{{sx, sy}};
     map[size_t(sy) * img.w + sx] = 1;

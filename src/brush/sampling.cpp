@@ -41,7 +41,7 @@ const uint16_t* samplePixels(EngineState& s, SampleSource src, int32_t layer) no
 }
 
 int32_t currentLayerChannel(EngineState& s, int32_t x, int32_t y, int channel) noexcept {
-    const PageLayerView v = pageView(s.page, s.page.layers.currentLayer);
+    const View16 v = pageView(s.page, s.page.layers.currentLayer);
     if (!v || x < 0 || y < 0 || x >= v.width || y >= v.height || channel < 0 || channel > 3) return 0;
     return v.row(y)[static_cast<size_t>(x) * 4 + channel];
 }

@@ -9,20 +9,11 @@
 #include <cstdint>
 
 #include "core/page.h"
+#include "core/pixel_views.h"
 
 namespace orv {
 
-// pageHeight rows of pageWidth RGBA64 pixels, rows pageStride values apart.
-struct PageLayerView {
-    uint16_t* pixels = nullptr;
-    int32_t width = 0, height = 0;
-    size_t stride = 0;  // in 16-bit values
-
-    explicit operator bool() const noexcept { return pixels != nullptr; }
-    uint16_t* row(int32_t y) const noexcept { return pixels + static_cast<size_t>(y) * stride; }
-};
-
-inline PageLayerView pageView(const PageGeometry& g, LayerRecord* l) noexcept {
+inline View16 pageView(const PageGeometry& g, LayerRecord* l) noexcept {
     if (!l || !l->present() || g.pageWidth <= 0 || g.pageHeight <= 0) return {};
     const size_t stride = static_cast<size_t>(g.pageWidth) * 4;
     if (l->pixels.size() < stride * static_cast<size_t>(g.pageHeight)) return {};

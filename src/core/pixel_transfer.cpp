@@ -27,7 +27,7 @@ inline uint8_t* hostRow(uint8_t* p, int32_t stride, int64_t y) noexcept {
 
 // Runs row(hostRow, layerRow) for every page row of a page-addressed layer.
 template <class HostPtr, class F>
-void forPageRows(const PageLayerView& v, HostPtr host, int32_t hostStride, F&& row) {
+void forPageRows(const View16& v, HostPtr host, int32_t hostStride, F&& row) {
     for (int32_t y = 0; y < v.height; ++y) row(hostRow(host, hostStride, y), v.row(y));
 }
 
@@ -199,7 +199,7 @@ void loadRGBA32(Page& page, LayerRecord* l, const RGBA32Placement& p) {
 }
 
 void loadBGR24(Page& page, const uint8_t* src, int32_t srcStride, int32_t width, int32_t height) {
-    const PageLayerView v = pageView(page, page.currentLayerIfPresent());
+    const View16 v = pageView(page, page.currentLayerIfPresent());
     if (!v || !src) return;
     const int32_t h = std::min(v.height, height);
     const size_t n = count(std::min(v.width, width));
@@ -226,7 +226,7 @@ struct RowCoverage {
 // Runs row(source row, layer row, pixels, coverage) over the whole current layer.
 template <class F>
 void forCurrentLayerRows(Page& page, const uint8_t* src, int32_t srcStride, bool useMask, F&& row) {
-    const PageLayerView v = pageView(page, page.currentLayerIfPresent());
+    const View16 v = pageView(page, page.currentLayerIfPresent());
     if (!v || !src) return;
     CoveragePlanes planes;
     const bool weighted = weightedLoad(page, useMask, planes);
@@ -266,7 +266,7 @@ void loadRGB24ToAlpha(Page& page, const uint8_t* src, int32_t srcStride, bool us
 }
 
 void setRGBA64(const PageGeometry& g, LayerRecord* l, const uint8_t* src, int32_t srcStride) {
-    const PageLayerView v = pageView(g, l);
+    const View16 v = pageView(g, l);
     if (!v || !src) return;
     forPageRows(v, src, srcStride, [&](const uint8_t* s, uint16_t* d) { std::memcpy(d, s, static_cast<size_t>(v.width) * 8); });
 }
@@ -274,19 +274,19 @@ void setRGBA64(const PageGeometry& g, LayerRecord* l, const uint8_t* src, int32_
 // ---- Reads --------------------------------------------------------------------------------
 
 void getRGBA32(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {
-    const PageLayerView v = pageView(g, l);
+    const View16 v = pageView(g, l);
     if (!v || !dst) return;
     forPageRows(v, dst, dstStride, [&](uint8_t* d, const uint16_t* s) { rowRGBA64ToRGBA32(s, d, count(v.width)); });
 }
 
 void getRGB24(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {
-    const PageLayerView v = pageView(g, l);
+    const View16 v = pageView(g, l);
     if (!v || !dst) return;
     forPageRows(v, dst, dstStride, [&](uint8_t* d, const uint16_t* s) { rowRGBA64ToRGB24(s, d, count(v.width)); });
 }
 
 void getGrayFromAlpha(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {
-    const PageLayerView v = pageView(g, l);
+    const View16 v = pageView(g, l);
     if (!v || !dst) return;
     forPageRows(v, dst, dstStride, [&](uint8_t* d, const uint16_t* s) {
         for (size_t i = 0, n = count(v.width); i < n; ++i, s += 4, d += 3) d[0] = d[1] = d[2] = hi8(s[3]);
@@ -295,7 +295,7 @@ void getGrayFromAlpha(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32
 
 void getRGBA64Rect(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride, int32_t x, int32_t y,
                    int32_t width, int32_t height) {
-    const PageLayerView v = pageView(g, l);
+    const View16 v = pageView(g, l);
     if (!v || !dst) return;
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
     const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + width, v.width);
@@ -366,15 +366,15 @@ void narrowRGBA64ToRGBA32(uint8_t* dst, const uint16_t* src, int32_t width, int3
 
 // ---- Clears -------------------------------------------------------------------------------
 
-void clearLayer(Page& page, Colour8 c) {
-    const PageLayerView v = pageView(page, page.currentLayerIfPresent());
+void clearLayer(Page& page, Color8 c) {
+    const View16 v = pageView(page, page.currentLayerIfPresent());
     if (!v) return;
     const uint16_t px[4] = {to16(c.r), to16(c.g), to16(c.b), to16(c.a)};
     for (int32_t y = 0; y < v.height; ++y) fillRowRGBA64(v.row(y), count(v.width), px);
 }
 
-void clearLayerMasked(Page& page, Colour8 c) {
-    const PageLayerView v = pageView(page, page.currentLayerIfPresent());
+void clearLayerMasked(Page& page, Color8 c) {
+    const View16 v = pageView(page, page.currentLayerIfPresent());
     const uint16_t* mask = pagePlane(page, page.mask);
     if (!v) return;
     if (!page.maskActive || !mask) return clearLayer(page, c);
@@ -396,7 +396,7 @@ void clearLayerMasked(Page& page, Colour8 c) {
     }
 }
 
-void clearLayerMaskedAlpha(Page& page, Colour8 c) {
+void clearLayerMaskedAlpha(Page& page, Color8 c) {
     LayerRecord* l = page.currentLayerIfPresent();
     if (!l) return;
     if (!page.maskActive) return clearLayer(page, c);
@@ -423,7 +423,7 @@ void clearRGBA64(const PageGeometry& g, uint8_t* dst, int32_t dstStride, const u
     }
 }
 
-void clearRGBA32(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height, Colour8 c) {
+void clearRGBA32(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height, Color8 c) {
     if (!dst) return;
     const size_t n = count(width);
     for (int32_t y = 0; y < height; ++y) {

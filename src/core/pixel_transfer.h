@@ -10,6 +10,7 @@
 
 #include "core/layer.h"
 #include "core/page.h"
+#include "core/pixel_views.h"
 
 namespace orv {
 
@@ -69,20 +70,17 @@ void narrowRGBA64ToRGBA32(uint8_t* dst, const uint16_t* src, int32_t width, int3
 
 // ---- Clears and single pixels -----------------------------------------------------------------
 
-struct Colour8 {
-    uint8_t r, g, b, a;
-};
 // Every page pixel of the current layer becomes (r << 8, g << 8, b << 8, a << 8).
-void clearLayer(Page& page, Colour8 c);
+void clearLayer(Page& page, Color8 c);
 // With an active mask: M = 0xFFFF writes the colour, 0 < M < 0xFFFF blends the colour
 // channels by M and sets alpha to 0xFFFF, M = 0 leaves the pixel. Else as clearLayer.
-void clearLayerMasked(Page& page, Colour8 c);
+void clearLayerMasked(Page& page, Color8 c);
 // With an active mask: a weighted RGBA32 load of the colour over the current layer, so
 // coverage also applies to alpha. Else as clearLayer.
-void clearLayerMaskedAlpha(Page& page, Colour8 c);
+void clearLayerMaskedAlpha(Page& page, Color8 c);
 // pageWidth x pageHeight pixels of a caller's buffer.
 void clearRGBA64(const PageGeometry& g, uint8_t* dst, int32_t dstStride, const uint16_t rgba[4]);
-void clearRGBA32(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height, Colour8 c);
+void clearRGBA32(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height, Color8 c);
 // Writes r >> 8, g >> 8, b >> 8 at (x, y) when it lies on the page.
 void setPixelRGB24(const PageGeometry& g, uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, uint16_t r, uint16_t gr,
                    uint16_t b);

@@ -144,7 +144,7 @@ bool renderBase(const ImageScript& script, RgbaImage& img) {
         return true;
     }
     img.resize(script.width, script.height);
-    resampleImage({src.rgba.data(), src.width, src.height}, {img.rgba.data(), img.width, img.height}, 4);
+    resampleImage(View8::reading(src.rgba.data(), src.width, src.height, 4), View8::packed(img.rgba.data(), img.width, img.height, 4));
     return true;
 }
 

@@ -75,7 +75,7 @@ size_t growRegion(ByteMap map, int32_t width, int32_t height, int32_t sx, int32_
 
 }  // namespace
 
-size_t colorMatchMap(const ImageView& img, int32_t seedX, int32_t seedY, uint32_t maxDistanceSq, ByteMap map,
+size_t colorMatchMap(const View8& img, int32_t seedX, int32_t seedY, uint32_t maxDistanceSq, ByteMap map,
                      uint8_t value) {
     if (!img.valid() || !map.data || map.stride < img.width || !img.contains(seedX, seedY)) return 0;
     if (value == 0) value = 1;  // 0 marks "outside"; a zero mark could not be told apart
@@ -95,7 +95,7 @@ size_t colorMatchMap(const ImageView& img, int32_t seedX, int32_t seedY, uint32_
     return n;
 }
 
-size_t floodFill(const ImageView& img, int32_t seedX, int32_t seedY, const Color8& fill, uint32_t maxDistanceSq) {
+size_t floodFill(const View8& img, int32_t seedX, int32_t seedY, const Color8& fill, uint32_t maxDistanceSq) {
     if (!img.valid() || !img.contains(seedX, seedY)) return 0;
     std::vector<uint8_t> region;
     try {
@@ -114,7 +114,7 @@ size_t floodFill(const ImageView& img, int32_t seedX, int32_t seedY, const Color
     return n;
 }
 
-size_t replaceColor(const ImageView& img, const Color8& from, const Color8& to, uint32_t maxDistanceSq,
+size_t replaceColor(const View8& img, const Color8& from, const Color8& to, uint32_t maxDistanceSq,
                     bool writeAlpha) {
     if (!img.valid()) return 0;
     size_t n = 0;

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/view8.h"
+#include "core/pixel_views.h"
 
 namespace orv {
 
@@ -24,7 +24,7 @@ struct ByteMap {
 // maxDistanceSq (inclusive) of the seed pixel's colour; every other map byte becomes 0.
 // The map must cover the image (width bytes or more per row). Returns the number of marked
 // pixels; 0 (map untouched) when the seed lies outside the image or the view is invalid.
-size_t colorMatchMap(const ImageView& img, int32_t seedX, int32_t seedY, uint32_t maxDistanceSq, ByteMap map,
+size_t colorMatchMap(const View8& img, int32_t seedX, int32_t seedY, uint32_t maxDistanceSq, ByteMap map,
                      uint8_t value = 1);
 
 // Paints `fill` over the connected region colorMatchMap finds (4-byte images get all four
@@ -32,12 +32,12 @@ size_t colorMatchMap(const ImageView& img, int32_t seedX, int32_t seedY, uint32_
 // anything is painted, so a fill colour that itself matches cannot spread the fill.
 // Returns the number of painted pixels; 0 when the seed is outside or memory is short
 // (then the image is unchanged).
-size_t floodFill(const ImageView& img, int32_t seedX, int32_t seedY, const Color8& fill, uint32_t maxDistanceSq);
+size_t floodFill(const View8& img, int32_t seedX, int32_t seedY, const Color8& fill, uint32_t maxDistanceSq);
 
 // Replaces every pixel whose colour lies within maxDistanceSq (inclusive) of `from` by `to`
 // (red, green, blue; alpha too on 4-byte images when writeAlpha is set). Returns the
 // number of replaced pixels.
-size_t replaceColor(const ImageView& img, const Color8& from, const Color8& to, uint32_t maxDistanceSq,
+size_t replaceColor(const View8& img, const Color8& from, const Color8& to, uint32_t maxDistanceSq,
                     bool writeAlpha = false);
 
 // Writes one colour into a pixel of the view's form (see floodFill).

@@ -31,8 +31,16 @@ std::vector<Footprint> footprints(int32_t srcLen, int32_t dstLen) {
 
 }  // namespace
 
-void decimateImage(ImageView src, ImageTarget dst, int channels) {
-    if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0 || channels <= 0) return;
+namespace {
+// Both views usable and of one pixel form; the form's bytes per pixel.
+int commonChannels(const View8& src, const View8& dst) noexcept {
+    return src.valid() && dst.valid() && src.bytesPerPixel == dst.bytesPerPixel ? src.bytesPerPixel : 0;
+}
+}  // namespace
+
+void decimateImage(const View8& src, const View8& dst) {
+    const int channels = commonChannels(src, dst);
+    if (!channels) return;
     const auto fx = footprints(src.width, dst.width), fy = footprints(src.height, dst.height);
     const size_t srcRow = size_t(src.width) * channels;
     std::vector<float> acc(srcRow);
@@ -41,11 +49,11 @@ void decimateImage(ImageView src, ImageTarget dst, int channels) {
         std::fill(acc.begin(), acc.end(), 0.0f);
         const Footprint& v = fy[size_t(y)];
         for (size_t k = 0; k < v.weights.size(); ++k) {
-            const uint8_t* s = src.pixels + size_t(v.first + int32_t(k)) * srcRow;
+            const uint8_t* s = src.row(v.first + int32_t(k));
             const float w = v.weights[k];
             for (size_t i = 0; i < srcRow; ++i) acc[i] += w * s[i];
         }
-        uint8_t* d = dst.pixels + size_t(y) * dst.width * channels;
+        uint8_t* d = dst.row(y);
         for (int32_t x = 0; x < dst.width; ++x) {
             const Footprint& h = fx[size_t(x)];
             for (int c = 0; c < channels; ++c) {
@@ -57,8 +65,9 @@ void decimateImage(ImageView src, ImageTarget dst, int channels) {
     }
 }
 
-void resizeSmooth(ImageView src, ImageTarget dst, int channels) {
-    if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0 || channels <= 0) return;
+void resizeSmooth(const View8& src, const View8& dst) {
+    const int channels = commonChannels(src, dst);
+    if (!channels) return;
     struct Tap {
         int32_t i0, i1;
         float t;
@@ -74,12 +83,11 @@ void resizeSmooth(ImageView src, ImageTarget dst, int channels) {
         return out;
     };
     const auto tx = taps(src.width, dst.width), ty = taps(src.height, dst.height);
-    const size_t srcRow = size_t(src.width) * channels;
     for (int32_t y = 0; y < dst.height; ++y) {
         const Tap& v = ty[size_t(y)];
-        const uint8_t* r0 = src.pixels + size_t(v.i0) * srcRow;
-        const uint8_t* r1 = src.pixels + size_t(v.i1) * srcRow;
-        uint8_t* d = dst.pixels + size_t(y) * dst.width * channels;
+        const uint8_t* r0 = src.row(v.i0);
+        const uint8_t* r1 = src.row(v.i1);
+        uint8_t* d = dst.row(y);
         for (int32_t x = 0; x < dst.width; ++x) {
             const Tap& h = tx[size_t(x)];
             for (int c = 0; c < channels; ++c) {
@@ -91,11 +99,11 @@ void resizeSmooth(ImageView src, ImageTarget dst, int channels) {
     }
 }
 
-void resampleImage(ImageView src, ImageTarget dst, int channels) {
+void resampleImage(const View8& src, const View8& dst) {
     if (dst.width < src.width && dst.height < src.height)
-        decimateImage(src, dst, channels);
+        decimateImage(src, dst);
     else
-        resizeSmooth(src, dst, channels);
+        resizeSmooth(src, dst);
 }
 
 }  // namespace orv

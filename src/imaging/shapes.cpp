@@ -9,7 +9,7 @@ namespace orv {
 
 namespace {
 
-void fillSpan(const ImageView& img, int32_t y, int64_t x0, int64_t x1, const Color8& c) {
+void fillSpan(const View8& img, int32_t y, int64_t x0, int64_t x1, const Color8& c) {
     if (y < 0 || y >= img.height) return;
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, img.width - 1);
@@ -20,13 +20,13 @@ void fillSpan(const ImageView& img, int32_t y, int64_t x0, int64_t x1, const Col
 
 }  // namespace
 
-void fillRectangle(const ImageView& img, int32_t left, int32_t top, int32_t right, int32_t bottom, const Color8& c) {
+void fillRectangle(const View8& img, int32_t left, int32_t top, int32_t right, int32_t bottom, const Color8& c) {
     if (!img.valid() || right < left || bottom < top) return;
     int32_t y0 = std::max(top, 0), y1 = std::min(bottom, img.height - 1);
     for (int32_t y = y0; y <= y1; ++y) fillSpan(img, y, left, right, c);
 }
 
-void fillEllipse(const ImageView& img, int32_t cx, int32_t cy, int32_t rx, int32_t ry, const Color8& c) {
+void fillEllipse(const View8& img, int32_t cx, int32_t cy, int32_t rx, int32_t ry, const Color8& c) {
     if (!img.valid() || rx < 0 || ry < 0) return;
     // Products of radii reach 2^124 for the largest int32 radii: 128-bit arithmetic.
     __extension__ typedef __int128 wide;

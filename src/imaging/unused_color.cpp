@@ -6,7 +6,7 @@
 
 namespace orv {
 
-std::optional<uint32_t> findUnusedColor(const ImageView& img) {
+std::optional<uint32_t> findUnusedColor(const View8& img) {
     if (!img.valid() || img.bytesPerPixel < 3) return std::nullopt;
     // n pixels can use at most n of the values 0..n, so the answer is below n + 1 whenever
     // one exists: only values under that bound need a presence bit.

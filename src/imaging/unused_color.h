@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/view8.h"
+#include "core/pixel_views.h"
 
 namespace orv {
 
@@ -13,6 +13,6 @@ namespace orv {
 // varying key, then green, then red. Reads the image once. Empty when every one of the
 // 16,777,216 colours occurs (or the view is invalid), so a caller never receives a colour
 // that is in use.
-std::optional<uint32_t> findUnusedColor(const ImageView& img);
+std::optional<uint32_t> findUnusedColor(const View8& img);
 
 }  // namespace orv

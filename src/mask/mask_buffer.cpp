@@ -86,7 +86,7 @@ namespace {
 template <class F>
 void forLayerAndMask(EngineState& s, F&& f) noexcept {
     uint16_t* m = pageMask(s);
-    const PageLayerView l = pageView(s.page, s.page.currentLayerIfPresent());
+    const View16 l = pageView(s.page, s.page.currentLayerIfPresent());
     if (!m || !l) return;
     for (int32_t y = 0; y < l.height; ++y) {
         uint16_t* px = l.row(y);

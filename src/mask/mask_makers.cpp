@@ -6,7 +6,7 @@
 
 #include "api/engine_record.h"
 #include "mask/mask_buffer.h"
-#include "core/view8.h"
+#include "core/pixel_views.h"
 #include "mask/mask_grey.h"
 #include "script/colour_models.h"
 

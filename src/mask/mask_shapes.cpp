@@ -26,7 +26,7 @@ void throughGreyImage(EngineState& s, int32_t level, Draw&& draw) {
     const int32_t W = s.page.pageWidth, H = s.page.pageHeight;
     std::vector<uint8_t> grey(checkedSize(W, H, 3));
     saveMask(s, grey.data(), ptrdiff_t(W) * 3);
-    draw(ImageView::packed(grey.data(), W, H, 3), Color8::grey(static_cast<uint8_t>(strengthFromLevel(level))));
+    draw(View8::packed(grey.data(), W, H, 3), Color8::grey(static_cast<uint8_t>(strengthFromLevel(level))));
     loadMask(s, grey.data(), ptrdiff_t(W) * 3, W, H);
 }
 
@@ -42,7 +42,7 @@ NormalBox normalise(const MaskBox& b) noexcept {
 void maskEllipse(EngineState& s, const MaskBox& box, int32_t level) {
     const NormalBox b = normalise(box);
     const int64_t rx = std::max<int64_t>((b.right - b.left) / 2, 2), ry = std::max<int64_t>((b.bottom - b.top) / 2, 2);
-    throughGreyImage(s, level, [&](const ImageView& img, const Color8& c) {
+    throughGreyImage(s, level, [&](const View8& img, const Color8& c) {
         fillEllipse(img, static_cast<int32_t>(b.left + rx), static_cast<int32_t>(b.top + ry), static_cast<int32_t>(rx),
                     static_cast<int32_t>(ry), c);
     });
@@ -50,7 +50,7 @@ void maskEllipse(EngineState& s, const MaskBox& box, int32_t level) {
 
 void maskRectangle(EngineState& s, const MaskBox& box, int32_t level) {
     const NormalBox b = normalise(box);
-    throughGreyImage(s, level, [&](const ImageView& img, const Color8& c) {
+    throughGreyImage(s, level, [&](const View8& img, const Color8& c) {
         fillRectangle(img, static_cast<int32_t>(b.left), static_cast<int32_t>(b.top), static_cast<int32_t>(b.right),
                       static_cast<int32_t>(b.bottom), c);
     });
@@ -96,7 +96,7 @@ struct SourceWorkScope {
 
 // Marks the pixels of a page-sized map that the region grown from the seed reaches, then
 // selects them.
-void selectRegion(EngineState& s, const ImageView& img, int32_t x, int32_t y, uint32_t distanceSq, int32_t a) {
+void selectRegion(EngineState& s, const View8& img, int32_t x, int32_t y, uint32_t distanceSq, int32_t a) {
     Buffer<uint8_t> map;  // colorMatchMap clears it
     map.allocate(checkedSize(img.width, img.height));
     colorMatchMap(img, x, y, distanceSq, ByteMap{map.data(), img.width});
@@ -117,7 +117,7 @@ void maskWand(EngineState& s, int32_t x, int32_t y, int32_t tolerance, int32_t l
     if (!copy) return;
     const WandTolerance tol(tolerance);
     const int32_t a = strengthFromLevel(level);
-    const ImageView img = ImageView::packed(copy, W, H, 4);
+    const View8 img = View8::packed(copy, W, H, 4);
     const uint8_t* seed = img.pixel(x, y);
     // The reference colour as the colour sampler reports it: white for a pixel whose alpha
     // high byte is 0.
@@ -141,7 +141,7 @@ void maskWand(EngineState& s, int32_t x, int32_t y, int32_t tolerance, int32_t l
             Buffer<uint8_t> alpha;
             alpha.allocate(checkedSize(W, H));
             for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = copy[4 * i + 3];
-            selectRegion(s, ImageView::packed(alpha.data(), W, H, 1), x, y, tol.distanceSq, a);
+            selectRegion(s, View8::packed(alpha.data(), W, H, 1), x, y, tol.distanceSq, a);
             break;
         }
         case WandMode::AlphaNonConnected: maskFromRgbaAlphaRange(s, copy, seed[3], tol.percent, a); break;

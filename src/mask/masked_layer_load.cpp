@@ -39,7 +39,7 @@ void loadRgba32LayerMasked(EngineState& s, uint8_t* rgba, int32_t layer, int32_t
         // The clear belongs to the slot being loaded; clearing the current layer instead
         // would wipe the selection out of a layer the caller did not name.
         CurrentLayerScope scope(s.page.layers, layer);
-        clearLayerMasked(s.page, Colour8{0, 0, 0, 0});
+        clearLayerMasked(s.page, Color8{0, 0, 0, 0});
     }
     mergeBufferIntoLayer(s, rgba, *target, 0, 255, target->lockAlpha != 0);
 }

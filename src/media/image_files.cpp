@@ -98,7 +98,7 @@ void writeScaled(const char* source, const char* destination, SizeFn sizeOf, Sta
     rgba32ToRGB24(rgb.data(), img.rgba.data(), w, h);
     img = RgbaImage();
     std::vector<uint8_t> scaled(checkedSize(size.width, size.height, 3));
-    resampleImage({rgb.data(), w, h}, {scaled.data(), size.width, size.height}, 3);
+    resampleImage(View8::reading(rgb.data(), w, h, 3), View8::packed(scaled.data(), size.width, size.height, 3));
     EncodeParams p;
     p.width = size.width;
     p.height = size.height;

@@ -82,13 +82,13 @@ size_t rleDecodeGray(const uint8_t* src, size_t srcBytes, uint16_t* dst, size_t 
 }
 
 size_t getLayerLineRLE(const PageGeometry& g, LayerRecord* layer, uint8_t* dst, int32_t row) noexcept {
-    const PageLayerView v = pageView(g, layer);
+    const View16 v = pageView(g, layer);
     if (!v || !validRow(g, row)) return 0;
     return rleEncodeRGBA(v.row(row), dst, static_cast<size_t>(v.width));
 }
 
 void putLayerLineRLE(const PageGeometry& g, LayerRecord* layer, const uint8_t* src, int32_t row) noexcept {
-    const PageLayerView v = pageView(g, layer);
+    const View16 v = pageView(g, layer);
     if (!v || !validRow(g, row)) return;
     const size_t n = static_cast<size_t>(v.width);
     rleDecodeRGBA(src, n * kRgbaRecordBytes, v.row(row), n);
@@ -106,7 +106,7 @@ void putMaskLineRLE(const Page& page, const uint8_t* src, int32_t row) noexcept 
 }
 
 int32_t compressLayer(const PageGeometry& g, LayerRecord* layer, uint8_t* dst, int32_t dstSize, int32_t option) {
-    const PageLayerView v = pageView(g, layer);
+    const View16 v = pageView(g, layer);
     if (!v || !dst || dstSize <= 0) return 0;
     Buffer<uint8_t> image;
     image.allocate(checkedSize(g.pageWidth, g.pageHeight, 4));

@@ -36,7 +36,7 @@ void getNewRGBA24(const NewRgbaBuffer& b, uint8_t* dst) {
 void getResizedNewRGBA24(const NewRgbaBuffer& b, uint8_t* dst, int32_t width, int32_t height) {
     if (!b.present() || !dst || width <= 0 || height <= 0) return;
     std::vector<uint8_t> tmp(checkedSize(width, height, 4));
-    resampleImage({b.pixels.data(), b.width, b.height}, {tmp.data(), width, height}, 4);
+    resampleImage(View8::reading(b.pixels.data(), b.width, b.height, 4), View8::packed(tmp.data(), width, height, 4));
     rgba32ToRGB24(dst, tmp.data(), width, height);
 }
 

@@ -1,21 +1,27 @@
-// A non-owning view of an 8-bit interleaved image: 1 byte per pixel (one plane), 3 (red,
-// green, blue) or 4 (red, green, blue, alpha), rows `stride` bytes apart. The imaging
-// operations take views so they work on work buffers, host buffers and owned images alike.
+// The engine's two pixel views, neither owning its pixels:
+//   View8:  an 8-bit interleaved image: 1 byte per pixel (one plane), 3 (red, green, blue)
+//           or 4 (red, green, blue, alpha), rows `stride` bytes apart. The imaging
+//           operations take it so they work on work buffers, host buffers and owned images.
+//   View16: RGBA64 layer pixels (four 16-bit channels), rows `stride` values apart.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 namespace orv {
 
-struct ImageView {
+struct View8 {
     uint8_t* data = nullptr;
     int32_t width = 0;
     int32_t height = 0;
     int32_t bytesPerPixel = 4;  // 1, 3 or 4
     ptrdiff_t stride = 0;       // bytes from one row to the next
 
-    static ImageView packed(uint8_t* data, int32_t width, int32_t height, int32_t bytesPerPixel) noexcept {
+    static View8 packed(uint8_t* data, int32_t width, int32_t height, int32_t bytesPerPixel) noexcept {
         return {data, width, height, bytesPerPixel, static_cast<ptrdiff_t>(width) * bytesPerPixel};
+    }
+    // A packed view of pixels the operation only reads.
+    static View8 reading(const uint8_t* data, int32_t width, int32_t height, int32_t bytesPerPixel) noexcept {
+        return packed(const_cast<uint8_t*>(data), width, height, bytesPerPixel);
     }
     bool valid() const noexcept {
         return data && width > 0 && height > 0 &&
@@ -52,10 +58,21 @@ inline uint32_t colorDistanceSq(const uint8_t* p, int32_t bytesPerPixel, const C
     return static_cast<uint32_t>(dr * dr + dg * dg + db * db);
 }
 
-inline Color8 colorAt(const ImageView& v, int32_t x, int32_t y) noexcept {
+inline Color8 colorAt(const View8& v, int32_t x, int32_t y) noexcept {
     const uint8_t* p = v.pixel(x, y);
     if (v.bytesPerPixel == 1) return Color8::grey(p[0]);
     return {p[0], p[1], p[2], v.bytesPerPixel == 4 ? p[3] : uint8_t(255)};
 }
+
+// height rows of width RGBA64 pixels, rows stride values apart; a page view has the
+// page's size and stride.
+struct View16 {
+    uint16_t* pixels = nullptr;
+    int32_t width = 0, height = 0;
+    size_t stride = 0;  // in 16-bit values
+
+    explicit operator bool() const noexcept { return pixels != nullptr; }
+    uint16_t* row(int32_t y) const noexcept { return pixels + static_cast<size_t>(y) * stride; }
+};
 
 }  // namespace orv
