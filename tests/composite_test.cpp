@@ -393,8 +393,8 @@ TEST_F(RenderPage, MergeLayerUsesItsLayerMaskAndSameMode) {
     fill(3, 0x1000, 0x1000, 0x1000, 0xFFFF);
     fill(4, 0, 0, 0, 0xFFFF);
     px(4, 1, 0)[3] = 0;
-    EXPECT_EQ(findLayerMask(engine(), 3), 4);
-    EXPECT_EQ(findLayerMask(engine(), 2), 0);
+    EXPECT_EQ(findLayerMask(engine().page, 3), 4);
+    EXPECT_EQ(findLayerMask(engine().page, 2), 0);
     ORV_MergeLayer(3, 2);
     EXPECT_EQ(px(2, 0, 0)[3], 0);       // masked out (copied with alpha 0)
     EXPECT_EQ(px(2, 1, 0)[3], 0xFFFF);  // mask alpha 0: unmasked
@@ -434,11 +434,11 @@ TEST_F(RenderPage, MergeBufferIntoLayerConvertsBytes) {
     fill(2, 0, 0, 0, 0xFFFF);
     std::vector<uint8_t> rgba(W * H * 4, 0);
     rgba[0] = 0x12, rgba[3] = 0xFF;
-    EXPECT_TRUE(mergeBufferIntoLayer(engine(), rgba.data(), engine().page.layers.slots[2], 0, 255, false));
+    EXPECT_TRUE(mergeBufferIntoLayer(engine().page, rgba.data(), engine().page.layers.slots[2], 0, 255, false));
     EXPECT_EQ(px(2, 0, 0)[0], 0x1200);
     EXPECT_EQ(px(2, 0, 0)[3], 0xFF00);
     EXPECT_EQ(px(2, 1, 0)[3], 0xFFFF);  // alpha 0 leaves the layer
-    EXPECT_FALSE(mergeBufferIntoLayer(engine(), nullptr, engine().page.layers.slots[2], 0, 255, false));
+    EXPECT_FALSE(mergeBufferIntoLayer(engine().page, nullptr, engine().page.layers.slots[2], 0, 255, false));
 }
 
 // ---- Golden results -----------------------------------------------------------------------

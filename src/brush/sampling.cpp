@@ -55,7 +55,7 @@ int32_t colourAtHistory(EngineState& s, int32_t x, int32_t y) noexcept {
 
 int32_t colourAtMerged(EngineState& s, int32_t x, int32_t y) {
     uint16_t pixel[4];
-    mergeRect(s, pixel, x, y, 1, 1);
+    mergeRect(s.page, pixel, x, y, 1, 1);
     const uint16_t* px = clampedPagePixel(s.page, pixel, 0, 0);
     return px ? packColour(px) : 0;
 }

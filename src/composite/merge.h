@@ -5,7 +5,7 @@
 #include <cstdint>
 
 namespace orv {
-struct EngineState;
+struct Page;
 struct LayerRecord;
 
 struct MergeParams {
@@ -32,18 +32,20 @@ void mergeBuffer(const MergeParams& p, MergePath path = MergePath::Rows);
 
 // The slot of the layer-mask layer of a layer: the first slot above it, up to the top layer
 // number, that holds pixels and is visible, when its mode is "Layer Mask"; otherwise 0.
-int32_t findLayerMask(const EngineState& s, int32_t layer) noexcept;
+int32_t findLayerMask(const Page& page, int32_t layer) noexcept;
 
 // Merges a page-sized RGBA32 buffer (each byte << 8) into a page-sized layer, whole page,
 // no layer mask. Returns false (layer unchanged) when the layer or src is missing or its
 // working memory cannot be had.
-bool mergeBufferIntoLayer(const EngineState& s, const uint8_t* src, LayerRecord& layer, int32_t mode, uint32_t opacity,
+bool mergeBufferIntoLayer(const Page& page, const uint8_t* src, LayerRecord& layer, int32_t mode, uint32_t opacity,
                           bool keepAlpha) noexcept;
 
 // The merge operations of the interface.
-void mergeLayer(EngineState& s, int32_t source, int32_t destination);
-void mergeLayerIntoRect(EngineState& s, int32_t layer, uint16_t* dst, int32_t x, int32_t y, int32_t width, int32_t height);
-void mergeRect(EngineState& s, uint16_t* dst, int32_t x, int32_t y, int32_t width, int32_t height);
-void mergePaintLayer(EngineState& s, int32_t layer);
+void mergeLayer(Page& page, int32_t source, int32_t destination);
+void mergeLayerIntoRect(Page& page, int32_t layer, uint16_t* dst, int32_t x, int32_t y, int32_t width, int32_t height);
+void mergeRect(Page& page, uint16_t* dst, int32_t x, int32_t y, int32_t width, int32_t height);
+// Merges the touched rectangle of the stroke's paint layer into a layer; the caller clears
+// the paint layer afterwards.
+void mergePaintLayer(Page& page, const LayerRecord& paint, int32_t layer);
 
 }  // namespace orv

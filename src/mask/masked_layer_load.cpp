@@ -41,7 +41,7 @@ void loadRgba32LayerMasked(EngineState& s, uint8_t* rgba, int32_t layer, int32_t
         CurrentLayerScope scope(s.page.layers, layer);
         clearLayerMasked(s.page, Color8{0, 0, 0, 0});
     }
-    mergeBufferIntoLayer(s, rgba, *target, 0, 255, target->lockAlpha != 0);
+    mergeBufferIntoLayer(s.page, rgba, *target, 0, 255, target->lockAlpha != 0);
 }
 
 }  // namespace orv

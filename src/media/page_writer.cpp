@@ -13,7 +13,7 @@
 namespace orv {
 
 PageRowSource mergedRowSource(EngineState& s) {
-    return [&s](int32_t y, uint16_t* row) { mergeRect(s, row, 0, y, s.page.pageWidth, 1); };
+    return [&s](int32_t y, uint16_t* row) { mergeRect(s.page, row, 0, y, s.page.pageWidth, 1); };
 }
 
 bool savePageToFile(EngineState& s, const char* path, const char* extension, int32_t dpi, int channels,
