@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Checks that every #include between folders of src/ runs down the floors, never up or
+# sideways into a folder of the same floor. Prints each offending include and fails.
+#
+#   floor 0  core                          buffers, page data, views, error texts, bands
+#   floor 1  platform imaging colour       OS services, our imaging layer, colour models
+#   floor 2  composite undo tablet         stand on the page
+#   floor 3  brush mask media              paint, select, files
+#   floor 4  effects script desktop        whole-page operations
+#   floor 5  api                           the exports; the engine record
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+declare -A floor=(
+  [core]=0
+  [platform]=1 [imaging]=1 [colour]=1
+  [composite]=2 [undo]=2 [tablet]=2
+  [brush]=3 [mask]=3 [media]=3
+  [effects]=4 [script]=4 [desktop]=4
+  [api]=5
+)
+bad=0
+while IFS= read -r line; do
+  file=${line%%:*}
+  inc=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$line")
+  from=${file%%/*}
+  to=${inc%%/*}
+  [[ "$inc" == */* ]] || continue
+  [[ -n "${floor[$to]+x}" ]] || continue
+  if [[ -z "${floor[$from]+x}" ]]; then
+    echo "unknown folder: $from ($file)"; bad=1; continue
+  fi
+  if [[ "$from" != "$to" && ${floor[$to]} -ge ${floor[$from]} ]]; then
+    echo "up or sideways: $file includes $inc (floor ${floor[$from]} -> ${floor[$to]})"
+    bad=1
+  fi
+done < <(grep -rHE '^\s*#\s*include "' --include='*.h' --include='*.cpp' --include='*.c' .  | sed 's#^\./##')
+# The engine record is assembled in api/ and reaches nothing below it.
+while IFS= read -r f; do
+  echo "engine record used below the api floor: $f"; bad=1
+done < <(grep -rlw 'EngineState\|engine' --include='*.h' --include='*.cpp' . | grep -v '^\./api/' | xargs -r grep -lE '\bEngineState\b|\bengine\(\)' | sed 's#^\./##')
+exit $bad
