@@ -24,6 +24,9 @@ inline void fail(const char* errText) noexcept {
 }
 }  // namespace guard_detail
 
+// The host's own text (ORV_SetLastError): the one write that is not a failure.
+inline void setLastErrorFromHost(const char* text) noexcept { engine().lastError.set(text); }
+
 // errText null: the operation reports nothing on failure.
 template <class R, class F>
 R guarded(const char* errText, R fallback, F&& body) noexcept {

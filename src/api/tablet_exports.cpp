@@ -21,13 +21,23 @@ ORV_API void ORV_CALL ORV_ResetTabletPressure(void) {
 ORV_API int32_t ORV_CALL ORV_ReadTabletPackets(void) {
     return guarded(nullptr, 0, [&] { return readTabletPackets(engine().tablet); });
 }
-ORV_API int32_t ORV_CALL ORV_ReadTabletPressure(int32_t index) { return readTabletPressure(engine().tablet, index); }
-ORV_API int32_t ORV_CALL ORV_ReadRawTabletPressure(int32_t index) { return readRawTabletPressure(engine().tablet, index); }
-ORV_API int32_t ORV_CALL ORV_IsPacketInvert(int32_t index) { return isPacketInvert(engine().tablet, index); }
-ORV_API int32_t ORV_CALL ORV_PacketStatus(int32_t index) {
-    return static_cast<int32_t>(packetStatus(engine().tablet, index));
+ORV_API int32_t ORV_CALL ORV_ReadTabletPressure(int32_t index) {
+    return guarded(nullptr, int32_t{}, [&] { return readTabletPressure(engine().tablet, index); });
 }
-ORV_API int32_t ORV_CALL ORV_ReadTabletX(int32_t index) { return readTabletX(engine().tablet, index); }
-ORV_API int32_t ORV_CALL ORV_ReadTabletY(int32_t index) { return readTabletY(engine().tablet, index); }
+ORV_API int32_t ORV_CALL ORV_ReadRawTabletPressure(int32_t index) {
+    return guarded(nullptr, int32_t{}, [&] { return readRawTabletPressure(engine().tablet, index); });
+}
+ORV_API int32_t ORV_CALL ORV_IsPacketInvert(int32_t index) {
+    return guarded(nullptr, int32_t{}, [&] { return isPacketInvert(engine().tablet, index); });
+}
+ORV_API int32_t ORV_CALL ORV_PacketStatus(int32_t index) {
+    return guarded(nullptr, int32_t{}, [&] { return static_cast<int32_t>(packetStatus(engine().tablet, index)); });
+}
+ORV_API int32_t ORV_CALL ORV_ReadTabletX(int32_t index) {
+    return guarded(nullptr, int32_t{}, [&] { return readTabletX(engine().tablet, index); });
+}
+ORV_API int32_t ORV_CALL ORV_ReadTabletY(int32_t index) {
+    return guarded(nullptr, int32_t{}, [&] { return readTabletY(engine().tablet, index); });
+}
 
 }  // extern "C"

@@ -18,9 +18,15 @@ ORV_API void ORV_CALL ORV_IPLAllocDstBuffer32(void) {
 ORV_API void ORV_CALL ORV_IPLFreeDstBuffer32(void) {
     guarded(err::IPLFreeDstBuffer32, [&] { freeDstBuffer32(engine().page); });
 }
-ORV_API void ORV_CALL ORV_IPLSetSrcBuffer32(const void* pixels) { setSrcBuffer32(engine().page, pixels); }
-ORV_API void ORV_CALL ORV_IPLSetDstBuffer32(const void* pixels) { setDstBuffer32(engine().page, pixels); }
-ORV_API void* ORV_CALL ORV_IPLUpdateSrcBuffer32(void) { return updateSrcBuffer32(engine().page); }
+ORV_API void ORV_CALL ORV_IPLSetSrcBuffer32(const void* pixels) {
+    guarded(nullptr, [&] { setSrcBuffer32(engine().page, pixels); });
+}
+ORV_API void ORV_CALL ORV_IPLSetDstBuffer32(const void* pixels) {
+    guarded(nullptr, [&] { setDstBuffer32(engine().page, pixels); });
+}
+ORV_API void* ORV_CALL ORV_IPLUpdateSrcBuffer32(void) {
+    return guarded(nullptr, static_cast<void*>(nullptr), [&] { return updateSrcBuffer32(engine().page); });
+}
 ORV_API void ORV_CALL ORV_IPLAllocSrcBuffer24(void) {
     guarded(err::IPLAllocSrcBuffer24, [&] { allocSrcBuffer24(engine().page); });
 }
