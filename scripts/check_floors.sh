@@ -38,4 +38,15 @@ done < <(grep -rHE '^\s*#\s*include "' --include='*.h' --include='*.cpp' --inclu
 while IFS= read -r f; do
   echo "engine record used below the api floor: $f"; bad=1
 done < <(grep -rlw 'EngineState\|engine' --include='*.h' --include='*.cpp' . | grep -v '^\./api/' | xargs -r grep -lE '\bEngineState\b|\bengine\(\)' | sed 's#^\./##')
+# Every export runs its body in the guard (an empty body is allowed): the line after an
+# export's opening brace starts with the guard.
+while IFS= read -r f; do
+  awk -v f="$f" '
+    /ORV_API/ { inexp = 1 }
+    inexp && /\{ *\}$/ { inexp = 0; next }
+    inexp && /\{.*\}$/ { if ($0 !~ /guarded\(/) { print "export outside the guard: " f ": " $0; bad = 1 } inexp = 0; next }
+    inexp && /\{$/ { want = 1; inexp = 0; name = $0; next }
+    want { if ($0 !~ /^ *(return )?guarded\(/) { print "export outside the guard: " f ": " name; bad = 1 } want = 0 }
+    END { exit bad }' "$f" || bad=1
+done < <(ls api/*_exports.cpp)
 exit $bad
