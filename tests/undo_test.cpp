@@ -350,10 +350,10 @@ TEST_F(UndoFixture, ReduceUndoReleasesRedoThenOldest) {
     EXPECT_EQ(engine().undo.undoUsedKB, used - 3 * 16);
     EXPECT_TRUE(engine().undo.entries[0].pixels);
     EXPECT_TRUE(engine().undo.entries[3].mask);
-    EXPECT_TRUE(reduceUndo(engine(), 1000000));
+    EXPECT_TRUE(reduceUndo(engine().undo, 1000000));
     EXPECT_EQ(ORV_GetUndoCount(), 1);
     // Nothing more to release: the layer allocator's retry loop stops.
-    EXPECT_FALSE(reduceUndo(engine(), 1000000));
+    EXPECT_FALSE(reduceUndo(engine().undo, 1000000));
 }
 
 // Interleaves dabs, effects, snapshots (pixels and mask), undos, redos and layer switches
