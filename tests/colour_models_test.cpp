@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "script/colour_models.h"
+#include "colour/colour_models.h"
 
 using namespace orv;
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "api/engine_record.h"
+#include "core/layer_table.h"
+#include "core/page_lifecycle.h"
 #include "orvcore.h"
 #include "undo/undo.h"
 
@@ -350,10 +352,10 @@ TEST_F(UndoFixture, ReduceUndoReleasesRedoThenOldest) {
     EXPECT_EQ(engine().undo.undoUsedKB, used - 3 * 16);
     EXPECT_TRUE(engine().undo.entries[0].pixels);
     EXPECT_TRUE(engine().undo.entries[3].mask);
-    EXPECT_TRUE(reduceUndo(engine(), 1000000));
+    EXPECT_TRUE(reduceUndo(engine().undo, 1000000));
     EXPECT_EQ(ORV_GetUndoCount(), 1);
     // Nothing more to release: the layer allocator's retry loop stops.
-    EXPECT_FALSE(reduceUndo(engine(), 1000000));
+    EXPECT_FALSE(reduceUndo(engine().undo, 1000000));
 }
 
 // Interleaves dabs, effects, snapshots (pixels and mask), undos, redos and layer switches
@@ -442,4 +444,52 @@ TEST(UndoWithDabs, StrokeUndoesAndRedoesExactly) {
     EXPECT_EQ(layerPixels(2), after);
     ORV_SetUndoLevels(0);
     ORV_DeleteImage();
+}
+
+// The history needs only a page and its own state: on a page of its own, undo switches back
+// to the entry's layer (refreshing the back buffers from it) and restores both layers and
+// the mask exactly; releasing the history leaves nothing accounted.
+TEST(UndoOnItsOwnPage, UndoSwitchesLayersAndRestoresExactly) {
+    Page page;
+    page.pageWidth = W, page.pageHeight = H, page.pageStride = W * 4;
+    allocateSelectionPlane(page);
+    ASSERT_TRUE(createLayer(page.layers, 1, W, H));
+    ASSERT_TRUE(createLayer(page.layers, 2, W, H));
+    ASSERT_TRUE(setLayer(page, 1));
+    UndoState u;
+    allocateUndoHistory(page, u);
+    setUndoMB(page, u, 64);
+    setUndoLevels(page, u, 10);
+
+    auto pixelsOf = [&](int layer) {
+        const Buffer<uint16_t>& b = page.layers.slots[layer].pixels;
+        return Pixels(b.data(), b.data() + b.size());
+    };
+    auto mask = [&] { return Pixels(page.mask.data(), page.mask.data() + page.mask.size()); };
+    const Pixels one = pixelsOf(1), two = pixelsOf(2), maskBefore = mask();
+
+    page.layers.currentLayer->pixels[0] = 7;  // a change on layer 1, recorded whole-page
+    saveUndoBuffer(page, u, true, false);
+    ASSERT_TRUE(setLayerAndBackBuffer(page, u, 2));
+    EXPECT_FALSE(setLayerAndBackBuffer(page, u, 9));  // an empty slot changes nothing
+    EXPECT_EQ(page.layers.currentLayerNumber, 2);
+    page.layers.currentLayer->pixels[5] = 9;
+    page.mask[3] = 1;
+    u.dirtyRect.grow(0, 0, 4, 4);
+    saveUndoBuffer(page, u, true, true);
+    EXPECT_EQ(undoCount(u), 2);
+
+    undo(page, u);
+    EXPECT_EQ(pixelsOf(2), two);
+    EXPECT_EQ(mask(), maskBefore);
+    undo(page, u);
+    EXPECT_EQ(page.layers.currentLayerNumber, 1);
+    EXPECT_EQ(pixelsOf(1), one);
+    redo(page, u);
+    EXPECT_EQ(page.layers.slots[1].pixels[0], 7);
+
+    releaseUndoHistory(page, u);
+    EXPECT_EQ(undoCount(u), 0);
+    EXPECT_EQ(u.undoUsedKB, 0);
+    EXPECT_FALSE(u.backPixels);
 }

@@ -7,10 +7,6 @@ namespace orv {
 
 namespace {
 
-int32_t backBufferKB(const PageGeometry& g) {
-    return static_cast<int32_t>((static_cast<long long>(g.pageWidth) * g.pageHeight * 10) / 1024);
-}
-
 // The page-sized resources of the subsystems, in the order a new page makes them: the brush
 // buffers, the selection plane, the undo back buffers, then the page random arrays.
 void registerPageResources(EngineState& e) {
@@ -33,19 +29,8 @@ void registerPageResources(EngineState& e) {
                          },
                          nullptr});
     e.pageResources.add({"undo history",
-                         [&e](Page& page, PageEvent, StepReport&) {
-                             e.undo.backPixels.allocate(checkedSize(page.pageWidth, page.pageHeight, 4));
-                             e.undo.backMask.allocate(page.pixelCount());
-                             clearUndo(e);
-                             e.undo.undoUsedKB = backBufferKB(page);
-                         },
-                         [&e](Page&) {
-                             e.undo.backPixels.release();
-                             e.undo.backMask.release();
-                             releaseUndoEntries(e);
-                             clearUndo(e);
-                             e.undo.undoUsedKB = 0;
-                         }});
+                         [&e](Page& page, PageEvent, StepReport&) { allocateUndoHistory(page, e.undo); },
+                         [&e](Page& page) { releaseUndoHistory(page, e.undo); }});
     e.pageResources.add({"page random arrays",
                          [&e](Page&, PageEvent, StepReport& report) { makePageRandomArrays(e, report); }, nullptr});
 }

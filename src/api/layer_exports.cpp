@@ -9,16 +9,15 @@ using namespace orv;
 extern "C" {
 
 ORV_API int32_t ORV_CALL ORV_CreateLayer(int32_t layer, int32_t w, int32_t h) {
-    return guarded(err::CreateLayer, 0, [&] { EngineState& e = engine();
-        return createLayer(e.page.layers, layer, w, h, [&e](int32_t kb) { return reduceUndo(e, kb); }) ? 1 : 0; });
+    return guarded(err::CreateLayer, 0, [&] {
+        return createLayer(engine().page.layers, layer, w, h, [](int32_t kb) { return reduceUndo(engine().undo, kb); }) ? 1 : 0;
+    });
 }
 ORV_API void ORV_CALL ORV_DeleteLayer(int32_t layer) {
     guarded(err::DeleteLayer, [&] { deleteLayer(engine().page.layers, layer); });
 }
 ORV_API void ORV_CALL ORV_SetLayer(int32_t layer) {
-    guarded(nullptr, [&] {
-        if (setLayer(engine().page, layer)) saveUndoBackBuffer(engine(), layer);
-    });
+    guarded(nullptr, [&] { setLayerAndBackBuffer(engine().page, engine().undo, layer); });
 }
 ORV_API int32_t ORV_CALL ORV_GetLayerNum(void) { return engine().page.layers.currentLayerNumber; }
 ORV_API void ORV_CALL ORV_SetLayerOptions(int32_t layer, uint8_t visible, uint8_t lockAlpha, int32_t opacityPercent,

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/engine_record.h"
 #include "core/layer_table.h"
+#include "core/page.h"
 #include "core/page_view.h"
 #include "mask/mask_grey.h"
+#include "mask/mask_state.h"
 
 namespace orv {
 
-uint16_t* pageMask(EngineState& s) noexcept {
-    const size_t n = s.page.pixelCount();
-    if (n == 0 || s.page.mask.size() < n) return nullptr;
-    return s.page.mask.data();
+uint16_t* pageMask(Page& page) noexcept {
+    const size_t n = page.pixelCount();
+    if (n == 0 || page.mask.size() < n) return nullptr;
+    return page.mask.data();
 }
 
 void setMaskOptions(MaskState& m, const MaskOverlayOptions& o) noexcept {
@@ -25,22 +26,22 @@ void setMaskOptions(MaskState& m, const MaskOverlayOptions& o) noexcept {
     m.maskOverlayMode = o.fullStrength;
 }
 
-void invertMask(EngineState& s) noexcept {
-    uint16_t* m = pageMask(s);
+void invertMask(Page& page) noexcept {
+    uint16_t* m = pageMask(page);
     if (!m) return;
-    for (size_t i = 0, n = s.page.pixelCount(); i < n; ++i) m[i] = static_cast<uint16_t>(0xFFFF - m[i]);
+    for (size_t i = 0, n = page.pixelCount(); i < n; ++i) m[i] = static_cast<uint16_t>(0xFFFF - m[i]);
 }
 
-void clearMask(EngineState& s, int32_t r, int32_t g, int32_t b) noexcept {
-    uint16_t* m = pageMask(s);
+void clearMask(Page& page, int32_t r, int32_t g, int32_t b) noexcept {
+    uint16_t* m = pageMask(page);
     if (!m) return;
     const uint16_t v = maskFromGrey16((int64_t(r) + g + b) / 3);
-    std::fill_n(m, s.page.pixelCount(), v);
+    std::fill_n(m, page.pixelCount(), v);
 }
 
-void saveMask(EngineState& s, uint8_t* rgb, ptrdiff_t stride) noexcept {
-    uint16_t* m = pageMask(s);
-    const int32_t W = s.page.pageWidth, H = s.page.pageHeight;
+void saveMask(Page& page, uint8_t* rgb, ptrdiff_t stride) noexcept {
+    uint16_t* m = pageMask(page);
+    const int32_t W = page.pageWidth, H = page.pageHeight;
     if (!m || !rgb || stride < ptrdiff_t(W) * 3) return;
     for (int32_t y = 0; y < H; ++y) {
         const uint16_t* src = m + size_t(y) * W;
@@ -49,13 +50,13 @@ void saveMask(EngineState& s, uint8_t* rgb, ptrdiff_t stride) noexcept {
     }
 }
 
-void loadMask(EngineState& s, const uint8_t* rgb, ptrdiff_t stride, int32_t width, int32_t height) noexcept {
-    uint16_t* m = pageMask(s);
+void loadMask(Page& page, const uint8_t* rgb, ptrdiff_t stride, int32_t width, int32_t height) noexcept {
+    uint16_t* m = pageMask(page);
     if (!m || !rgb) return;
-    const int32_t W = s.page.pageWidth;
+    const int32_t W = page.pageWidth;
     // A larger image would write outside the mask: only the part over the page is read.
     width = std::min(width, W);
-    height = std::min(height, s.page.pageHeight);
+    height = std::min(height, page.pageHeight);
     if (width <= 0 || height <= 0 || stride < ptrdiff_t(width) * 3) return;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* p = rgb + y * stride;
@@ -64,19 +65,19 @@ void loadMask(EngineState& s, const uint8_t* rgb, ptrdiff_t stride, int32_t widt
     }
 }
 
-void getMaskData16(EngineState& s, void* dst) noexcept {
-    if (uint16_t* m = pageMask(s); m && dst) std::memcpy(dst, m, s.page.pixelCount() * 2);
+void getMaskData16(Page& page, void* dst) noexcept {
+    if (uint16_t* m = pageMask(page); m && dst) std::memcpy(dst, m, page.pixelCount() * 2);
 }
 
-void setMaskData16(EngineState& s, const void* src) noexcept {
-    if (uint16_t* m = pageMask(s); m && src) std::memcpy(m, src, s.page.pixelCount() * 2);
+void setMaskData16(Page& page, const void* src) noexcept {
+    if (uint16_t* m = pageMask(page); m && src) std::memcpy(m, src, page.pixelCount() * 2);
 }
 
-int32_t maskProtectionAt(EngineState& s, int32_t x, int32_t y) noexcept {
-    uint16_t* m = pageMask(s);
-    if (!m || !s.page.currentLayerIfPresent() || !s.page.maskActive) return 0;
-    if (x < 0 || y < 0 || x >= s.page.pageWidth || y >= s.page.pageHeight) return 0;
-    return 0xFFFF - m[size_t(y) * s.page.pageWidth + x];
+int32_t maskProtectionAt(Page& page, int32_t x, int32_t y) noexcept {
+    uint16_t* m = pageMask(page);
+    if (!m || !page.currentLayerIfPresent() || !page.maskActive) return 0;
+    if (x < 0 || y < 0 || x >= page.pageWidth || y >= page.pageHeight) return 0;
+    return 0xFFFF - m[size_t(y) * page.pageWidth + x];
 }
 
 namespace {
@@ -84,9 +85,9 @@ namespace {
 // Runs f(layerPixel, maskValue&) over every page pixel of the current layer; nothing for a
 // layer that does not cover the page.
 template <class F>
-void forLayerAndMask(EngineState& s, F&& f) noexcept {
-    uint16_t* m = pageMask(s);
-    const View16 l = pageView(s.page, s.page.currentLayerIfPresent());
+void forLayerAndMask(Page& page, F&& f) noexcept {
+    uint16_t* m = pageMask(page);
+    const View16 l = pageView(page, page.currentLayerIfPresent());
     if (!m || !l) return;
     for (int32_t y = 0; y < l.height; ++y) {
         uint16_t* px = l.row(y);
@@ -97,24 +98,24 @@ void forLayerAndMask(EngineState& s, F&& f) noexcept {
 
 }  // namespace
 
-void createImageFromMask(EngineState& s) noexcept {
-    forLayerAndMask(s, [](uint16_t* p, uint16_t& m) {
+void createImageFromMask(Page& page) noexcept {
+    forLayerAndMask(page, [](uint16_t* p, uint16_t& m) {
         const uint16_t g = m > 254 ? static_cast<uint16_t>(0xFFFF - m) : uint16_t(65280);
         p[0] = p[1] = p[2] = g;
         p[3] = 0xFFFF;
     });
 }
 
-void createAlphaFromMask(EngineState& s) noexcept {
-    forLayerAndMask(s, [](uint16_t* p, uint16_t& m) { p[3] = m; });
+void createAlphaFromMask(Page& page) noexcept {
+    forLayerAndMask(page, [](uint16_t* p, uint16_t& m) { p[3] = m; });
 }
 
-void createMaskFromAlpha(EngineState& s) noexcept {
-    forLayerAndMask(s, [](uint16_t* p, uint16_t& m) { m = p[3]; });
+void createMaskFromAlpha(Page& page) noexcept {
+    forLayerAndMask(page, [](uint16_t* p, uint16_t& m) { m = p[3]; });
 }
 
-void createMaskFromImage(EngineState& s) noexcept {
-    forLayerAndMask(s, [](uint16_t* p, uint16_t& m) { m = maskFromGrey16((uint32_t(p[0]) + p[1] + p[2]) / 3); });
+void createMaskFromImage(Page& page) noexcept {
+    forLayerAndMask(page, [](uint16_t* p, uint16_t& m) { m = maskFromGrey16((uint32_t(p[0]) + p[1] + p[2]) / 3); });
 }
 
 }  // namespace orv

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/work_buffers.h"
-#include "api/engine_record.h"
 #include "core/layer_table.h"
+#include "core/page.h"
+#include "core/work_buffers.h"
 #include "imaging/region_fill.h"
 #include "imaging/shapes.h"
 #include "mask/mask_buffer.h"
@@ -21,13 +21,13 @@ bool validLevel(int32_t level) noexcept { return level >= 0 && level <= 100; }
 
 // Runs draw(greyImage, s) on the mask's grey exchange image and reads the image back.
 template <class Draw>
-void throughGreyImage(EngineState& s, int32_t level, Draw&& draw) {
-    if (!pageMask(s) || !validLevel(level)) return;
-    const int32_t W = s.page.pageWidth, H = s.page.pageHeight;
+void throughGreyImage(Page& page, int32_t level, Draw&& draw) {
+    if (!pageMask(page) || !validLevel(level)) return;
+    const int32_t W = page.pageWidth, H = page.pageHeight;
     std::vector<uint8_t> grey(checkedSize(W, H, 3));
-    saveMask(s, grey.data(), ptrdiff_t(W) * 3);
+    saveMask(page, grey.data(), ptrdiff_t(W) * 3);
     draw(View8::packed(grey.data(), W, H, 3), Color8::grey(static_cast<uint8_t>(strengthFromLevel(level))));
-    loadMask(s, grey.data(), ptrdiff_t(W) * 3, W, H);
+    loadMask(page, grey.data(), ptrdiff_t(W) * 3, W, H);
 }
 
 struct NormalBox {
@@ -39,18 +39,18 @@ NormalBox normalise(const MaskBox& b) noexcept {
 
 }  // namespace
 
-void maskEllipse(EngineState& s, const MaskBox& box, int32_t level) {
+void maskEllipse(Page& page, const MaskBox& box, int32_t level) {
     const NormalBox b = normalise(box);
     const int64_t rx = std::max<int64_t>((b.right - b.left) / 2, 2), ry = std::max<int64_t>((b.bottom - b.top) / 2, 2);
-    throughGreyImage(s, level, [&](const View8& img, const Color8& c) {
+    throughGreyImage(page, level, [&](const View8& img, const Color8& c) {
         fillEllipse(img, static_cast<int32_t>(b.left + rx), static_cast<int32_t>(b.top + ry), static_cast<int32_t>(rx),
                     static_cast<int32_t>(ry), c);
     });
 }
 
-void maskRectangle(EngineState& s, const MaskBox& box, int32_t level) {
+void maskRectangle(Page& page, const MaskBox& box, int32_t level) {
     const NormalBox b = normalise(box);
-    throughGreyImage(s, level, [&](const View8& img, const Color8& c) {
+    throughGreyImage(page, level, [&](const View8& img, const Color8& c) {
         fillRectangle(img, static_cast<int32_t>(b.left), static_cast<int32_t>(b.top), static_cast<int32_t>(b.right),
                       static_cast<int32_t>(b.bottom), c);
     });
@@ -90,30 +90,30 @@ struct WandTolerance {
 
 // Releases the source work buffer however the selection ends.
 struct SourceWorkScope {
-    EngineState& s;
-    ~SourceWorkScope() { freeSrcBuffer32(s.page); }
+    Page& page;
+    ~SourceWorkScope() { freeSrcBuffer32(page); }
 };
 
 // Marks the pixels of a page-sized map that the region grown from the seed reaches, then
 // selects them.
-void selectRegion(EngineState& s, const View8& img, int32_t x, int32_t y, uint32_t distanceSq, int32_t a) {
+void selectRegion(Page& page, const View8& img, int32_t x, int32_t y, uint32_t distanceSq, int32_t a) {
     Buffer<uint8_t> map;  // colorMatchMap clears it
     map.allocate(checkedSize(img.width, img.height));
     colorMatchMap(img, x, y, distanceSq, ByteMap{map.data(), img.width});
-    maskFromFloodMap(s, map.data(), a);
+    maskFromFloodMap(page, map.data(), a);
 }
 
 }  // namespace
 
-void maskWand(EngineState& s, int32_t x, int32_t y, int32_t tolerance, int32_t level, const char* modeName) {
+void maskWand(Page& page, int32_t x, int32_t y, int32_t tolerance, int32_t level, const char* modeName) {
     const WandMode* mode = findWandMode(modeName);
-    const int32_t W = s.page.pageWidth, H = s.page.pageHeight;
+    const int32_t W = page.pageWidth, H = page.pageHeight;
     if (!mode || x < 0 || y < 0 || x >= W || y >= H || tolerance < 0 || tolerance > 50000 || !validLevel(level)) return;
-    if (!pageMask(s) || !s.page.currentLayerIfPresent()) return;
-    if (*mode == WandMode::AlphaConnected && s.page.layers.currentLayerNumber <= 1) return;
+    if (!pageMask(page) || !page.currentLayerIfPresent()) return;
+    if (*mode == WandMode::AlphaConnected && page.layers.currentLayerNumber <= 1) return;
 
-    SourceWorkScope scope{s};
-    uint8_t* copy = allocSrcBuffer32(s.page);
+    SourceWorkScope scope{page};
+    uint8_t* copy = allocSrcBuffer32(page);
     if (!copy) return;
     const WandTolerance tol(tolerance);
     const int32_t a = strengthFromLevel(level);
@@ -127,24 +127,24 @@ void maskWand(EngineState& s, int32_t x, int32_t y, int32_t tolerance, int32_t l
         case WandMode::NonConnected:
             // Every pixel within the distance of the reference colour, tested directly rather
             // than through a marker colour, so a page using every colour works too.
-            maskFromRgbaColorDistance(s, copy, ref, tol.distanceSq, a);
+            maskFromRgbaColorDistance(page, copy, ref, tol.distanceSq, a);
             break;
-        case WandMode::ColorRange: maskFromRgbaColorRange(s, copy, ref, tol.percent, a); break;
-        case WandMode::LuminanceRange: maskFromRgbaLuminanceRange(s, copy, ref, tol.percent, a); break;
-        case WandMode::HueRange: maskFromRgbaHueRange(s, copy, ref, tol.percent, a); break;
+        case WandMode::ColorRange: maskFromRgbaColorRange(page, copy, ref, tol.percent, a); break;
+        case WandMode::LuminanceRange: maskFromRgbaLuminanceRange(page, copy, ref, tol.percent, a); break;
+        case WandMode::HueRange: maskFromRgbaHueRange(page, copy, ref, tol.percent, a); break;
         case WandMode::HslRange:
-            maskFromRgbaHslRange(s, copy, ref, {tol.fraction, tol.fraction, tol.fraction}, a);
+            maskFromRgbaHslRange(page, copy, ref, {tol.fraction, tol.fraction, tol.fraction}, a);
             break;
-        case WandMode::Connected: selectRegion(s, img, x, y, tol.distanceSq, a); break;
+        case WandMode::Connected: selectRegion(page, img, x, y, tol.distanceSq, a); break;
         case WandMode::AlphaConnected: {
             // The grey image of the layer's alpha (its high byte), one byte a pixel.
             Buffer<uint8_t> alpha;
             alpha.allocate(checkedSize(W, H));
             for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = copy[4 * i + 3];
-            selectRegion(s, View8::packed(alpha.data(), W, H, 1), x, y, tol.distanceSq, a);
+            selectRegion(page, View8::packed(alpha.data(), W, H, 1), x, y, tol.distanceSq, a);
             break;
         }
-        case WandMode::AlphaNonConnected: maskFromRgbaAlphaRange(s, copy, seed[3], tol.percent, a); break;
+        case WandMode::AlphaNonConnected: maskFromRgbaAlphaRange(page, copy, seed[3], tol.percent, a); break;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "mask/masked_layer_load.h"
 
 #include "composite/merge.h"
-#include "api/engine_record.h"
+#include "core/page.h"
 #include "core/pixel_transfer.h"
 #include "mask/selection_apply.h"
 
@@ -30,18 +30,18 @@ private:
 
 }  // namespace
 
-void loadRgba32LayerMasked(EngineState& s, uint8_t* rgba, int32_t layer, int32_t adjustWidth, int32_t adjustHeight,
+void loadRgba32LayerMasked(Page& page, uint8_t* rgba, int32_t layer, int32_t adjustWidth, int32_t adjustHeight,
                            bool adjust) {
-    LayerRecord* target = s.page.layers.presentLayer(layer);
+    LayerRecord* target = page.layers.presentLayer(layer);
     if (!target || !rgba) return;
-    if (adjust) adjustByMaskAndTexture(s, rgba, adjustWidth, adjustHeight);
+    if (adjust) adjustByMaskAndTexture(page, rgba, adjustWidth, adjustHeight);
     {
         // The clear belongs to the slot being loaded; clearing the current layer instead
         // would wipe the selection out of a layer the caller did not name.
-        CurrentLayerScope scope(s.page.layers, layer);
-        clearLayerMasked(s.page, Color8{0, 0, 0, 0});
+        CurrentLayerScope scope(page.layers, layer);
+        clearLayerMasked(page, Color8{0, 0, 0, 0});
     }
-    mergeBufferIntoLayer(s.page, rgba, *target, 0, 255, target->lockAlpha != 0);
+    mergeBufferIntoLayer(page, rgba, *target, 0, 255, target->lockAlpha != 0);
 }
 
 }  // namespace orv

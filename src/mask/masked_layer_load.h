@@ -3,7 +3,7 @@
 #include <cstdint>
 
 namespace orv {
-struct EngineState;
+struct Page;
 
 // Replaces the selected part of a layer by a page-sized RGBA32 buffer: when adjust is set
 // the buffer's alpha is first scaled by the selection and texture (adjustWidth x
@@ -11,7 +11,7 @@ struct EngineState;
 // selected pixels darken and become opaque) and the buffer is merged over it ("Normal",
 // opacity 255, the layer's alpha lock kept). The slot given is cleared, whichever layer is
 // current. Nothing happens for an empty slot or a null buffer.
-void loadRgba32LayerMasked(EngineState& s, uint8_t* rgba, int32_t layer, int32_t adjustWidth, int32_t adjustHeight,
+void loadRgba32LayerMasked(Page& page, uint8_t* rgba, int32_t layer, int32_t adjustWidth, int32_t adjustHeight,
                            bool adjust);
 
 }  // namespace orv

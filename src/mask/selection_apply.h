@@ -9,15 +9,16 @@
 #include <cstdint>
 
 namespace orv {
-struct EngineState;
+struct Page;
+struct PageGeometry;
 
 // Rows top..bottom, columns left..right (inclusive) of the page; the buffer's first pixel
 // lies at (left, top), rows `stride` bytes apart. With h the mask's high byte: alpha 0 when
 // h = 0, kept when h = 255, otherwise (A x (h + 1)) >> 8. Applied whether or not the mask
 // is active.
-void applyMaskToAlphaRect(EngineState& s, uint8_t* rgba, ptrdiff_t stride, int32_t left, int32_t top, int32_t right,
+void applyMaskToAlphaRect(Page& page, uint8_t* rgba, ptrdiff_t stride, int32_t left, int32_t top, int32_t right,
                           int32_t bottom) noexcept;
-void applyMaskToAlpha(EngineState& s, uint8_t* rgba) noexcept;
+void applyMaskToAlpha(Page& page, uint8_t* rgba) noexcept;
 
 // The selection and texture factor f of a page pixel is the alpha-load coverage (coverageB):
 // 65535; a texture byte t < 128 makes it (2t x 65535) >> 8; an active mask value m < 65535
@@ -27,19 +28,19 @@ uint8_t scaleAlphaByFactor(uint32_t f, uint8_t alpha) noexcept;
 // Multiplies the alpha of a buffer covering the page rectangle (x, y, width, height), rows
 // 4 x width bytes, by each pixel's factor. Does nothing unless the mask is active or a
 // texture exists.
-void adjustRectByMaskAndTexture(EngineState& s, uint8_t* rgba, int32_t x, int32_t y, int32_t width,
+void adjustRectByMaskAndTexture(Page& page, uint8_t* rgba, int32_t x, int32_t y, int32_t width,
                                 int32_t height) noexcept;
 // The same for a packed buffer whose rows are page rows 0..height - 1 of the given width.
-void adjustByMaskAndTexture(EngineState& s, uint8_t* rgba, int32_t width, int32_t height) noexcept;
+void adjustByMaskAndTexture(Page& page, uint8_t* rgba, int32_t width, int32_t height) noexcept;
 
 // In a page-sized buffer, every pixel whose alpha lies within trunc(tolerance x 2.56) of
 // alpha becomes (r, g, b, a). A tolerance outside 0..100 changes nothing.
-void replaceFromAlphaRange(EngineState& s, uint8_t* rgba, int32_t alpha, int32_t tolerance, const uint8_t color[4]) noexcept;
+void replaceFromAlphaRange(const PageGeometry& page, uint8_t* rgba, int32_t alpha, int32_t tolerance, const uint8_t color[4]) noexcept;
 // In a page-sized buffer, every pixel whose page-sized map byte is 1 becomes (r, g, b, a).
-void colorFromFloodMap(EngineState& s, uint8_t* rgba, const uint8_t* map, const uint8_t color[4]) noexcept;
+void colorFromFloodMap(const PageGeometry& page, uint8_t* rgba, const uint8_t* map, const uint8_t color[4]) noexcept;
 
 // The source work buffer with the selection applied to its alpha when the mask is active;
 // null when there is no source work buffer.
-uint8_t* applyMaskToSourceWork(EngineState& s) noexcept;
+uint8_t* applyMaskToSourceWork(Page& page) noexcept;
 
 }  // namespace orv

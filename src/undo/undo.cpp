@@ -5,11 +5,13 @@
 #include <climits>
 #include <utility>
 
-#include "api/engine_record.h"
 #include "core/error_texts.h"
+#include "core/last_error.h"
 #include "core/layer_table.h"
+#include "core/page.h"
 #include "core/page_view.h"
 #include "imaging/rect_copy.h"
+#include "undo/undo_state.h"
 
 namespace orv {
 
@@ -61,7 +63,7 @@ uint16_t* layerPageData(LayerRecord* l, const PageGeometry& g) {
     if (l && (l->width != g.pageWidth || l->height != g.pageHeight)) return nullptr;
     return pageView(g, l).pixels;
 }
-uint16_t* currentLayerData(EngineState& s) { return layerPageData(s.page.layers.currentLayer, s.page); }
+uint16_t* currentLayerData(Page& page) { return layerPageData(page.layers.currentLayer, page); }
 
 // Page rectangle -> packed snapshot, and page -> page at the same place.
 void pageToSnapshot(uint16_t* snap, const uint16_t* page, const PageRect& r, int ch) {
@@ -132,22 +134,21 @@ bool rectInsidePage(const UndoRecord& e, const PageGeometry& g) {
 // first. A pixel snapshot whose layer no longer holds a page is released rather than
 // applied to whatever layer is current. Returns false when nothing of the entry is left to
 // apply; the caller then drops it.
-bool applyEntry(EngineState& s, int k) {
-    UndoState& u = s.undo;
+bool applyEntry(Page& page, UndoState& u, int k) {
     UndoRecord& e = u.entries[k];
-    if (!rectInsidePage(e, s.page)) return false;
+    if (!rectInsidePage(e, page)) return false;
     const int layer = u.layerOfUndo[k];
-    if (layer != s.page.layers.currentLayerNumber && setLayer(s.page, layer)) saveUndoBackBuffer(s, layer);
-    uint16_t* page = s.page.layers.currentLayerNumber == layer ? currentLayerData(s) : nullptr;
-    uint16_t* back = pageData(u.backPixels, s.page, 4);
-    uint16_t* mask = pageData(s.page.mask, s.page, 1);
-    uint16_t* backMask = pageData(u.backMask, s.page, 1);
+    if (layer != page.layers.currentLayerNumber) setLayerAndBackBuffer(page, u, layer);
+    uint16_t* pixels = page.layers.currentLayerNumber == layer ? currentLayerData(page) : nullptr;
+    uint16_t* back = pageData(u.backPixels, page, 4);
+    uint16_t* mask = pageData(page.mask, page, 1);
+    uint16_t* backMask = pageData(u.backMask, page, 1);
     // Parts that have nowhere to go are released before anything is exchanged.
-    if (!page || !back) releasePixels(u, e);
+    if (!pixels || !back) releasePixels(u, e);
     if (!mask || !backMask) releaseMask(u, e);
     if (!e.inUse()) return false;
-    const PageRect r{e.x0, e.y0, e.x1, e.y1, static_cast<size_t>(s.page.pageWidth)};
-    if (e.pixels) exchange(page, back, e.pixels.data(), r, 4);
+    const PageRect r{e.x0, e.y0, e.x1, e.y1, static_cast<size_t>(page.pageWidth)};
+    if (e.pixels) exchange(pixels, back, e.pixels.data(), r, 4);
     if (e.mask) exchange(mask, backMask, e.mask.data(), r, 1);
     return true;
 }
@@ -205,49 +206,66 @@ PageRect snapshotRect(const UndoState& u, const PageGeometry& g) {
 
 }  // namespace
 
-void releaseUndoEntries(EngineState& s) {
-    for (auto& e : s.undo.entries) e = UndoRecord{};
+void allocateUndoHistory(Page& page, UndoState& u) {
+    u.backPixels.allocate(checkedSize(page.pageWidth, page.pageHeight, 4));
+    u.backMask.allocate(page.pixelCount());
+    clearUndo(page, u);
 }
 
-void saveUndoBackBuffer(EngineState& s, int layer) {
-    UndoState& u = s.undo;
+void releaseUndoHistory(Page& page, UndoState& u) {
+    u.backPixels.release();
+    u.backMask.release();
+    releaseUndoEntries(u);
+    clearUndo(page, u);
+    u.undoUsedKB = 0;
+}
+
+void releaseUndoEntries(UndoState& u) noexcept {
+    for (auto& e : u.entries) e = UndoRecord{};
+}
+
+void saveUndoBackBuffer(Page& page, UndoState& u, int layer) {
     if (u.paused) return;
-    uint16_t* src = layerPageData(s.page.layers.presentLayer(layer), s.page);
-    uint16_t* dst = pageData(u.backPixels, s.page, 4);
-    if (src && dst) std::memcpy(dst, src, s.page.pixelCount() * 8);
-    uint16_t* mask = pageData(s.page.mask, s.page, 1);
-    uint16_t* backMask = pageData(u.backMask, s.page, 1);
-    if (mask && backMask) std::memcpy(backMask, mask, s.page.pixelCount() * 2);
+    uint16_t* src = layerPageData(page.layers.presentLayer(layer), page);
+    uint16_t* dst = pageData(u.backPixels, page, 4);
+    if (src && dst) std::memcpy(dst, src, page.pixelCount() * 8);
+    uint16_t* mask = pageData(page.mask, page, 1);
+    uint16_t* backMask = pageData(u.backMask, page, 1);
+    if (mask && backMask) std::memcpy(backMask, mask, page.pixelCount() * 2);
 }
 
-void clearUndo(EngineState& s) {
-    UndoState& u = s.undo;
-    u.dirtyRect.setEmpty(s.page.pageWidth, s.page.pageHeight);
+bool setLayerAndBackBuffer(Page& page, UndoState& u, int layer) {
+    if (!setLayer(page, layer)) return false;
+    saveUndoBackBuffer(page, u, layer);
+    return true;
+}
+
+void clearUndo(Page& page, UndoState& u) {
+    u.dirtyRect.setEmpty(page.pageWidth, page.pageHeight);
     u.paused = false;
     u.undoPosition = 0;
-    releaseUndoEntries(s);
+    releaseUndoEntries(u);
     u.layerOfUndo.fill(0);
-    u.undoUsedKB = kbFor(s.page.pixelCount(), 10);
-    saveUndoBackBuffer(s, s.page.layers.currentLayer ? s.page.layers.currentLayerNumber : -1);
-    recomputeUndoBudget(u, s.page);
+    u.undoUsedKB = kbFor(page.pixelCount(), 10);
+    saveUndoBackBuffer(page, u, page.layers.currentLayer ? page.layers.currentLayerNumber : -1);
+    recomputeUndoBudget(page, u);
 }
 
-void setUndoLevels(EngineState& s, int32_t n) {
-    clearUndo(s);
-    s.undo.undoLevels = std::clamp(n, 0, kUndoTableSize);
+void setUndoLevels(Page& page, UndoState& u, int32_t n) {
+    clearUndo(page, u);
+    u.undoLevels = std::clamp(n, 0, kUndoTableSize);
 }
 
-void saveUndoBuffer(EngineState& s, bool savePixels, bool saveMask) {
-    UndoState& u = s.undo;
+void saveUndoBuffer(Page& page, UndoState& u, bool savePixels, bool saveMask) {
     if (u.paused) return;
-    const PageGeometry& g = s.page;
+    const PageGeometry& g = page;
     discardRedo(u);
     const PageRect r = snapshotRect(u, g);
     if (r.x1 < r.x0 || r.y1 < r.y0) return;
 
-    uint16_t* layer = currentLayerData(s);
+    uint16_t* layer = currentLayerData(page);
     uint16_t* backPixels = pageData(u.backPixels, g, 4);
-    uint16_t* mask = pageData(s.page.mask, g, 1);
+    uint16_t* mask = pageData(page.mask, g, 1);
     uint16_t* backMask = pageData(u.backMask, g, 1);
     // Only what exists can be recorded; with nothing to record no entry is pushed (an
     // empty entry at the front would hide every older one from undo).
@@ -258,7 +276,7 @@ void saveUndoBuffer(EngineState& s, bool savePixels, bool saveMask) {
         return;
     }
 
-    recomputeUndoBudget(u, g);
+    recomputeUndoBudget(g, u);
     const size_t area = r.w() * r.h();
     const int32_t needKB = kbFor(area, 10);
     UndoRecord fresh;
@@ -299,14 +317,13 @@ void saveUndoBuffer(EngineState& s, bool savePixels, bool saveMask) {
         pageToPage(backMask, mask, r, 1);
     }
     u.entries[0] = std::move(fresh);
-    u.layerOfUndo[0] = s.page.layers.currentLayerNumber;
+    u.layerOfUndo[0] = page.layers.currentLayerNumber;
     u.dirtyRect.setEmpty(g.pageWidth, g.pageHeight);
 }
 
-void undo(EngineState& s) {
-    UndoState& u = s.undo;
+void undo(Page& page, UndoState& u) {
     while (!u.paused && canUndo(u)) {
-        if (applyEntry(s, u.undoPosition)) {
+        if (applyEntry(page, u, u.undoPosition)) {
             ++u.undoPosition;
             return;
         }
@@ -314,10 +331,9 @@ void undo(EngineState& s) {
     }
 }
 
-void redo(EngineState& s) {
-    UndoState& u = s.undo;
+void redo(Page& page, UndoState& u) {
     while (!u.paused && u.undoPosition > 0) {
-        if (applyEntry(s, u.undoPosition - 1)) {
+        if (applyEntry(page, u, u.undoPosition - 1)) {
             --u.undoPosition;
             return;
         }
@@ -325,8 +341,7 @@ void redo(EngineState& s) {
     }
 }
 
-bool reduceUndo(EngineState& s, int32_t kb) {
-    UndoState& u = s.undo;
+bool reduceUndo(UndoState& u, int32_t kb) {
     bool released = discardRedo(u);
     long long releasedKB = 0;
     for (int n = tableEnd(u) - 1; n >= 0; --n) {

@@ -3,12 +3,13 @@
 #include <climits>
 #include <cmath>
 
-#include "api/engine_record.h"
+#include "core/page.h"
 #include "undo/undo.h"
+#include "undo/undo_state.h"
 
 namespace orv {
 
-void recomputeUndoBudget(UndoState& u, const PageGeometry& g) noexcept {
+void recomputeUndoBudget(const PageGeometry& g, UndoState& u) noexcept {
     if (!u.undoAutoBudget) return;
     const MemoryStatus m = u.memoryStatus();
     const uint64_t availKB = std::min(m.availPhys, m.availPageFile) >> 10;
@@ -19,19 +20,19 @@ void recomputeUndoBudget(UndoState& u, const PageGeometry& g) noexcept {
     u.undoBudgetKB = static_cast<int32_t>(std::min<long long>(budget, INT32_MAX));
 }
 
-void setUndoMB(EngineState& s, int32_t mb) {
+void setUndoMB(const PageGeometry& g, UndoState& u, int32_t mb) {
     if (mb != 0) {
-        s.undo.undoAutoBudget = false;
-        s.undo.undoBudgetKB = static_cast<int32_t>(std::clamp<long long>(static_cast<long long>(mb) * 1024, INT32_MIN, INT32_MAX));
+        u.undoAutoBudget = false;
+        u.undoBudgetKB = static_cast<int32_t>(std::clamp<long long>(static_cast<long long>(mb) * 1024, INT32_MIN, INT32_MAX));
         return;
     }
-    s.undo.undoAutoBudget = true;
-    recomputeUndoBudget(s.undo, s.page);
+    u.undoAutoBudget = true;
+    recomputeUndoBudget(g, u);
 }
 
-int32_t totalUndoMemoryMB(EngineState& s) {
-    recomputeUndoBudget(s.undo, s.page);
-    return s.undo.undoBudgetKB / 1024;
+int32_t totalUndoMemoryMB(const PageGeometry& g, UndoState& u) {
+    recomputeUndoBudget(g, u);
+    return u.undoBudgetKB / 1024;
 }
 
 int32_t currentUndoMemoryMB(const UndoState& u) noexcept { return u.undoUsedKB / 1024; }

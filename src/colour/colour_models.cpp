@@ -1,5 +1,5 @@
 // Colour models: the exact constants, test order and byte truncation every converter shares.
-#include "script/colour_models.h"
+#include "colour/colour_models.h"
 
 #include <cmath>
 
