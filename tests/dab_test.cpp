@@ -132,10 +132,10 @@ TEST_F(DabPage, FastLoopMatchesLiteralLoop) {
         const int r = value16(), g = value16(), bl = value16();
 
         const DabSnapshot before(s);
-        drawDabGrit(s, x, y, r, g, bl, DabLoop::Literal);
+        drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Literal);
         const DabSnapshot literal(s);
         before.restore(s);
-        drawDabGrit(s, x, y, r, g, bl, DabLoop::Fast);
+        drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Fast);
         const DabSnapshot fast(s);
         ASSERT_TRUE(literal == fast) << "iteration " << iter << " mode " << before.settings.mixMode;
     }

@@ -15,16 +15,8 @@ int32_t backBufferKB(const PageGeometry& g) {
 // buffers, the selection plane, the undo back buffers, then the page random arrays.
 void registerPageResources(EngineState& e) {
     e.pageResources.add({"brush buffers",
-                         [&e](Page&, PageEvent ev, StepReport&) {
-                             allocateBrushBuffers(e);
-                             // A new page starts with the first B x B x 2 bytes of the blend
-                             // buffer zeroed; a re-size leaves them as allocated.
-                             if (ev == PageEvent::Create) {
-                                 const size_t n = e.brush.blendBuffer.size() / 4;
-                                 for (size_t i = 0; i < n; ++i) e.brush.blendBuffer[i] = 0;
-                             }
-                         },
-                         [&e](Page&) { releaseBrushBuffers(e); }});
+                         [&e](Page& page, PageEvent ev, StepReport&) { allocateBrushBuffers(page, e.brush, ev); },
+                         [&e](Page&) { releaseBrushBuffers(e.brush); }});
     e.pageResources.add({"selection",
                          [&e](Page& page, PageEvent, StepReport&) {
                              allocateSelectionPlane(page);
@@ -47,7 +39,10 @@ void registerPageResources(EngineState& e) {
                              e.undo.undoUsedKB = 0;
                          }});
     e.pageResources.add({"page random arrays",
-                         [&e](Page&, PageEvent, StepReport& report) { makePageRandomArrays(e, report); }, nullptr});
+                         [&e](Page& page, PageEvent, StepReport& report) {
+                             makePageRandomArrays(page, e.brush, e.settings, report);
+                         },
+                         nullptr});
 }
 
 }  // namespace
