@@ -75,7 +75,7 @@ void premultiplyHostRGBA64(uint16_t* px, int32_t w, int32_t h) { premultiplyRGBA
 void unpremultiplyHostRGBA64(uint16_t* px, int32_t w, int32_t h) { unpremultiplyRGBA64(px, hostPixels(w, h)); }
 
 void unpremultiplyRGBA32ForAlphaComp(const PageGeometry& page, int32_t flag, uint8_t* buf) {
-    if (flag) unpremultiplyRGBA32WithOpaque(buf, page.pixelCount());
+    if (flag) unpremultiplyRGBA32(buf, page.pixelCount());
 }
 
 }  // namespace orv

@@ -21,8 +21,7 @@ void premultiplyHostRGBA32(uint8_t* buf, int32_t w, int32_t h);
 void unpremultiplyHostRGBA32(uint8_t* buf, int32_t w, int32_t h);
 void premultiplyHostRGBA64(uint16_t* px, int32_t w, int32_t h);
 void unpremultiplyHostRGBA64(uint16_t* px, int32_t w, int32_t h);
-// A page-sized RGBA32 buffer back to straight colour, opaque pixels included; only when
-// flag is set.
+// A page-sized RGBA32 buffer back to straight colour, only when flag is set.
 void unpremultiplyRGBA32ForAlphaComp(const PageGeometry& page, int32_t flag, uint8_t* buf);
 
 }  // namespace orv

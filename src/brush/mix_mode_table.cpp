@@ -60,18 +60,29 @@ constexpr std::array kRows = {
 };
 
 static_assert(std::is_sorted(kRows.begin(), kRows.end(), [](const MixModeRow& a, const MixModeRow& b) { return a.id < b.id; }),
-              "rows are looked up by binary search");
+              "rows are listed by ascending id");
 
 constexpr const MixModeRow& kNormal = kRows[0];
 constexpr const MixModeRow& kMultiply = kRows[1];
+
+// Row position by id, so a dab finds its row with one load; kUnlisted for unlisted ids.
+constexpr int32_t kHighestId = kRows.back().id;
+constexpr uint8_t kUnlisted = 0xFF;
+static_assert(kRows.size() < kUnlisted);
+constexpr auto kRowOfId = [] {
+    std::array<uint8_t, kHighestId + 1> at{};
+    at.fill(kUnlisted);
+    for (size_t i = 0; i < kRows.size(); ++i) at[static_cast<size_t>(kRows[i].id)] = static_cast<uint8_t>(i);
+    return at;
+}();
 
 }  // namespace
 
 std::span<const MixModeRow> mixModeTable() noexcept { return kRows; }
 
 const MixModeRow* findMixMode(int32_t id) noexcept {
-    const auto it = std::lower_bound(kRows.begin(), kRows.end(), id, [](const MixModeRow& r, int32_t v) { return r.id < v; });
-    return it != kRows.end() && it->id == id ? &*it : nullptr;
+    if (id < 0 || id > kHighestId || kRowOfId[static_cast<size_t>(id)] == kUnlisted) return nullptr;
+    return &kRows[kRowOfId[static_cast<size_t>(id)]];
 }
 
 const MixModeRow& mixModeFor(int32_t id) noexcept {

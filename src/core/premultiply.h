@@ -7,7 +7,7 @@
 //   un-premultiply:        X = min(trunc(X x (1 / (A x (1/top)))), top), top 255 or 65535
 //
 // The run functions work on `count` packed pixels (red, green, blue, alpha) and never touch
-// alpha; a null px does nothing. Pixels they leave alone are listed with each.
+// alpha; a null px does nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,16 +35,13 @@ inline uint16_t unpremultiplied16(uint32_t x, uint32_t a) noexcept {
     return static_cast<uint16_t>(unpremultipliedChannel(x, a, kInv65535, 65535));
 }
 
-// Alpha 0 and 255 pass unchanged.
+// Pixels of alpha 0 or full alpha (255, 65535) pass unchanged. For the 16-bit premultiply
+// that is the rule: 65535 times the constant falls just below 1 and would lower every colour
+// by one step. Elsewhere it is a shortcut only: at full alpha the formulas return every
+// channel value as it is.
 void premultiplyRGBA32(uint8_t* px, size_t count) noexcept;
-// Alpha 0 and 255 pass unchanged.
 void unpremultiplyRGBA32(uint8_t* px, size_t count) noexcept;
-// Alpha 0 passes unchanged; opaque pixels are divided too (255 x (1/255) is not exactly 1).
-void unpremultiplyRGBA32WithOpaque(uint8_t* px, size_t count) noexcept;
-// Alpha 0 and 65535 pass unchanged: the product of 65535 and the constant falls just below
-// 1 and would turn 65535 into 65534.
 void premultiplyRGBA64(uint16_t* px, size_t count) noexcept;
-// Alpha 0 passes unchanged.
 void unpremultiplyRGBA64(uint16_t* px, size_t count) noexcept;
 
 }  // namespace orv
