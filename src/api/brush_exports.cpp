@@ -32,8 +32,7 @@ ORV_API void ORV_CALL ORV_SetColor16(int32_t r, int32_t g, int32_t b) {
 }
 ORV_API void ORV_CALL ORV_SetColorBanks(int32_t r0, int32_t g0, int32_t b0, int32_t r1, int32_t g1, int32_t b1, int32_t r2,
                                         int32_t g2, int32_t b2, int32_t r3, int32_t g3, int32_t b3) {
-    const int32_t v[12] = {r0, g0, b0, r1, g1, b1, r2, g2, b2, r3, g3, b3};
-    guarded(nullptr, [&] { setColorBanks(settings(), v); });
+    guarded(nullptr, [&] { setColorBanks(settings(), {r0, g0, b0, r1, g1, b1, r2, g2, b2, r3, g3, b3}); });
 }
 ORV_API void ORV_CALL ORV_SetBlendStrength(int32_t a) {
     guarded(nullptr, [&] { setBlendStrength(settings(), a); });
@@ -106,10 +105,12 @@ ORV_API void ORV_CALL ORV_SetTool(float shapeIntensity, int32_t gritCellSize, in
                                   int32_t blendStrength, int32_t blendPrimaryColorStrength, uint8_t blendRemix,
                                   uint8_t toolOption11, uint8_t invertShape, uint8_t toolOption13, const char* paperPath,
                                   const char* shapePath, int32_t shapeAngle) {
-    const ToolParams p{shapeIntensity, gritCellSize, gritCellThreshold, gritPixelThreshold, edgeSoftness, colorVary,
-                       gritRepeat, blendStrength, blendPrimaryColorStrength, blendRemix, toolOption11, invertShape,
-                       toolOption13, paperPath, shapePath, shapeAngle};
-    guarded(err::SetTool, [&] { setTool(engine().page, engine().brush, engine().settings, p); });
+    guarded(err::SetTool, [&] {
+        setTool(engine().page, engine().brush, engine().settings,
+                {shapeIntensity, gritCellSize, gritCellThreshold, gritPixelThreshold, edgeSoftness, colorVary, gritRepeat,
+                 blendStrength, blendPrimaryColorStrength, blendRemix, toolOption11, invertShape, toolOption13, paperPath,
+                 shapePath, shapeAngle});
+    });
 }
 
 // ---- Dabs

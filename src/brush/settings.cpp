@@ -26,7 +26,7 @@ void setColor16(BrushSettings& b, int32_t r, int32_t g, int32_t bl) noexcept {
     b.currentColor[3] = 65535;
 }
 
-void setColorBanks(BrushSettings& b, const int32_t rgb[12]) noexcept {
+void setColorBanks(BrushSettings& b, const std::array<int32_t, 12>& rgb) noexcept {
     for (int k = 0; k < 4; ++k) {
         b.colorBanks[k] = hiByteColor(rgb[k * 3]);
         b.colorBanks[4 + k] = hiByteColor(rgb[k * 3 + 1]);

@@ -1,5 +1,6 @@
 // The brush and colour setters and the values derived from them.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "brush/brush_state.h"
@@ -10,7 +11,7 @@ namespace orv {
 void setColor(BrushSettings& b, int32_t r, int32_t g, int32_t bl) noexcept;
 void setColor16(BrushSettings& b, int32_t r, int32_t g, int32_t bl) noexcept;
 // Twelve values r0, g0, b0, r1 ... b3; bank k = (low byte x 256 of rk, gk, bk), alpha 65535.
-void setColorBanks(BrushSettings& b, const int32_t rgb[12]) noexcept;
+void setColorBanks(BrushSettings& b, const std::array<int32_t, 12>& rgb) noexcept;
 void setBlendStrength(BrushSettings& b, int32_t a) noexcept;
 void setBlendPrimaryColorStrength(BrushSettings& b, int32_t a) noexcept;
 void setDensity(BrushSettings& b, int32_t a) noexcept;
