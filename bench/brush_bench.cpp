@@ -89,7 +89,7 @@ void BM_Dab(benchmark::State& state) {
         for (int k = 0; k < kDabsPerBatch; ++k) {
             int x, y;
             path.next(x, y);
-            drawDabGrit(s, x, y, 0x8000, 0x4000, 0x2000);
+            drawDabGrit(s.page, s.brush, x, y, 0x8000, 0x4000, 0x2000);
         }
         benchmark::ClobberMemory();
     }

@@ -51,7 +51,7 @@ void shapeCase(benchmark::State& state, bool fromImage) {
         s.brush.shapeSourceImage.path = path;
         s.brush.shapeSourceImage.angle = 0;
     }
-    timed(state, static_cast<size_t>(size) * size * 2, [&] { setBrushShape(s, {path, 0, false}); });
+    timed(state, static_cast<size_t>(size) * size * 2, [&] { setBrushShape(s.page, s.brush, {path, 0, false}); });
     ORV_DeleteImage();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api/engine_record.h"
+#include "core/premultiply.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -131,4 +132,15 @@ TEST_F(BufferPage, AlphaHelpers) {
     ORV_SetColorAlphaRGBABuf(rgba.data(), 2, 1, 1, 2, 3);
     EXPECT_EQ(rgba[4], 1);
     EXPECT_EQ(rgba[0], 199);
+}
+
+// The run functions skip fully opaque pixels; for all but the 16-bit premultiply that is
+// only a shortcut, which holds while the formulas return every value unchanged there.
+TEST(Premultiply, FullAlphaShortcutsAreExact) {
+    for (uint32_t x = 0; x < 256; ++x) {
+        ASSERT_EQ(premultiplied8(x, 255), x);
+        ASSERT_EQ(unpremultiplied8(x, 255), x);
+    }
+    for (uint32_t x = 0; x < 65536; ++x) ASSERT_EQ(unpremultiplied16(x, 65535), x);
+    EXPECT_EQ(premultiplied16(65535, 65535), 65534);  // why the 16-bit premultiply skips them
 }

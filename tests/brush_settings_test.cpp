@@ -142,10 +142,10 @@ TEST_F(BrushPage, PaperGrainWindowsComeFromTheImageAndSmallImagesAreSkipped) {
     std::vector<uint8_t> gray(100 * 80);
     for (size_t i = 0; i < gray.size(); ++i) gray[i] = static_cast<uint8_t>(i % 251);
     for (auto& g : engine().brush.gritMaps) g.fillBytes(9);
-    EXPECT_FALSE(applyGrainWindows(engine(), gray.data(), 35, 80));  // not wider than S + 25
+    EXPECT_FALSE(applyGrainWindows(engine().page, engine().brush, gray.data(), 35, 80));  // not wider than S + 25
     EXPECT_EQ(engine().brush.gritMaps[0][0], 9);
     engine().brush.random.seed(77);
-    ASSERT_TRUE(applyGrainWindows(engine(), gray.data(), 100, 80));
+    ASSERT_TRUE(applyGrainWindows(engine().page, engine().brush, gray.data(), 100, 80));
     EngineRandom r;
     r.seed(77);
     for (int k = 0; k < kGritMapCount; ++k) {

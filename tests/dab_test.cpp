@@ -5,8 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include <set>
+#include <string>
+
 #include "brush/dab.h"
+#include "brush/mix_mode_table.h"
 #include "api/engine_record.h"
+#include "composite/blend_modes.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -132,10 +137,10 @@ TEST_F(DabPage, FastLoopMatchesLiteralLoop) {
         const int r = value16(), g = value16(), bl = value16();
 
         const DabSnapshot before(s);
-        drawDabGrit(s, x, y, r, g, bl, DabLoop::Literal);
+        drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Literal);
         const DabSnapshot literal(s);
         before.restore(s);
-        drawDabGrit(s, x, y, r, g, bl, DabLoop::Fast);
+        drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Fast);
         const DabSnapshot fast(s);
         ASSERT_TRUE(literal == fast) << "iteration " << iter << " mode " << before.settings.mixMode;
     }
@@ -165,6 +170,60 @@ TEST_F(DabPage, FootprintOutsideThePageGrowsTheRectangleOnly) {
     ORV_DrawDabGrit(10, 12, 0xFF00, 0, 0);
     EXPECT_EQ(r.x1, 10 - 4 + 9);
     EXPECT_EQ(r.y1, 12 - 4 + 9);
+}
+
+// The rectangle a dab returns is what the undo history grows by: the clipped footprint,
+// kept even when it holds no pixels, or none when nothing could be painted.
+TEST_F(DabPage, DabsReturnTheirChangedRectangle) {
+    Page& page = engine().page;
+    BrushState& brush = engine().brush;
+    EXPECT_EQ(drawDabGrit(page, brush, 10, 12, 0, 0, 0), (PixelRect{6, 8, 15, 17}));
+    EXPECT_EQ(drawDabGrit(page, brush, -9, -9, 0, 0, 0), (PixelRect{0, 0, -4, -4}));
+    EXPECT_EQ(drawDabGrit(page, brush, W, H - 1, 0, 0, 0), (PixelRect{W - 4, H - 5, W, H}));
+    ORV_SetMaskMakerOn();
+    EXPECT_EQ(drawDabGrit(page, brush, 10, 12, 0, 0, 0), (PixelRect{6, 8, 15, 17}));
+    EXPECT_EQ(drawDabGritMask(page, brush, 1, 1), (PixelRect{0, 0, 6, 6}));
+    b().brushSize = B + 1;  // a brush larger than its buffers paints nothing
+    EXPECT_TRUE(drawDabGritMask(page, brush, 10, 12).isNone());
+    b().maskMakerOn = 0;
+    EXPECT_TRUE(drawDabGrit(page, brush, 10, 12, 0, 0, 0).isNone());
+    engine().undo.dirtyRect.setEmpty(W, H);
+    ORV_DrawDabGrit(10, 12, 0, 0, 0);
+    EXPECT_EQ(engine().undo.dirtyRect.x0, W - 1);  // nothing painted: the undo rectangle stays empty
+    EXPECT_EQ(engine().undo.dirtyRect.x1, 0);
+}
+
+// One row per mix mode: ids and names unique, every id a dab may carry resolves to a row
+// (below 32 as "Multiply", unlisted above 33 as "Normal"), and modes 32 + k carry the name of
+// blend mode k.
+TEST(MixModeTable, RowsAreUniqueAndEveryIdResolves) {
+    std::set<int32_t> ids;
+    std::set<std::string> names;
+    for (const MixModeRow& r : mixModeTable()) {
+        EXPECT_TRUE(ids.insert(r.id).second) << r.id;
+        ASSERT_NE(r.name, nullptr) << r.id;
+        EXPECT_TRUE(names.insert(r.name).second) << r.name;
+        EXPECT_TRUE(r.literal && r.fast) << r.name;
+        EXPECT_EQ(r.kind == MixKind::LayerRules, r.id == 32 || r.id == 33) << r.name;
+        EXPECT_EQ(findMixMode(r.id), &r) << r.name;
+        if (r.id >= 32 && r.id <= 48) {
+            EXPECT_STREQ(r.name, blendModeName(r.id - 32)) << r.id;
+        }
+    }
+    std::set<int32_t> painted;  // the modes the painter gives their own formula
+    for (int32_t id = 32; id <= 48; ++id) painted.insert(id);
+    for (int32_t id = 249; id <= 262; ++id) painted.insert(id);
+    painted.insert({295, 340});
+    EXPECT_EQ(ids, painted);
+    for (int32_t id = -1000; id <= 1000; ++id) {
+        const MixModeRow& r = mixModeFor(id);
+        if (ids.count(id)) {
+            EXPECT_EQ(r.id, id);
+        } else {
+            EXPECT_STREQ(r.name, id < 32 ? "Multiply" : "Normal") << id;
+            EXPECT_EQ(findMixMode(id), nullptr) << id;
+        }
+    }
 }
 
 TEST_F(DabPage, ProtectionsTable) {

@@ -11,16 +11,8 @@ namespace {
 // buffers, the selection plane, the undo back buffers, then the page random arrays.
 void registerPageResources(EngineState& e) {
     e.pageResources.add({"brush buffers",
-                         [&e](Page&, PageEvent ev, StepReport&) {
-                             allocateBrushBuffers(e);
-                             // A new page starts with the first B x B x 2 bytes of the blend
-                             // buffer zeroed; a re-size leaves them as allocated.
-                             if (ev == PageEvent::Create) {
-                                 const size_t n = e.brush.blendBuffer.size() / 4;
-                                 for (size_t i = 0; i < n; ++i) e.brush.blendBuffer[i] = 0;
-                             }
-                         },
-                         [&e](Page&) { releaseBrushBuffers(e); }});
+                         [&e](Page& page, PageEvent ev, StepReport&) { allocateBrushBuffers(page, e.brush, ev); },
+                         [&e](Page&) { releaseBrushBuffers(e.brush); }});
     e.pageResources.add({"selection",
                          [&e](Page& page, PageEvent, StepReport&) {
                              allocateSelectionPlane(page);
@@ -32,7 +24,10 @@ void registerPageResources(EngineState& e) {
                          [&e](Page& page, PageEvent, StepReport&) { allocateUndoHistory(page, e.undo); },
                          [&e](Page& page) { releaseUndoHistory(page, e.undo); }});
     e.pageResources.add({"page random arrays",
-                         [&e](Page&, PageEvent, StepReport& report) { makePageRandomArrays(e, report); }, nullptr});
+                         [&e](Page& page, PageEvent, StepReport& report) {
+                             makePageRandomArrays(page, e.brush, e.settings, report);
+                         },
+                         nullptr});
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "brush/blob.h"
 
-#include "api/engine_record.h"
 
 namespace orv {
 namespace {
@@ -24,8 +23,8 @@ inline void blobPixel(uint16_t* p, int32_t mode) noexcept {
 
 }  // namespace
 
-void createBlobFromImage(EngineState& s, int32_t layer, int32_t mode) {
-    LayerRecord* rec = s.page.layers.presentLayer(layer);
+void createBlobFromImage(Page& page, int32_t layer, int32_t mode) {
+    LayerRecord* rec = page.layers.presentLayer(layer);
     if (!rec || rec->width <= 0 || rec->height <= 0) return;
     const size_t stride = static_cast<size_t>(rec->stride);
     if (stride < static_cast<size_t>(rec->width) * 4 || rec->pixels.size() < stride * static_cast<size_t>(rec->height))

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "brush/dab_internal.h"
-#include "api/engine_record.h"
 #include "core/page_view.h"
 
 namespace orv {
@@ -14,29 +13,30 @@ namespace {
 
 // The pixels dabs land on: the paint layer while it exists, else the current layer; null
 // when neither covers the page.
-uint16_t* dabTarget(EngineState& s) {
-    const size_t need = s.page.pixelCount() * 4;
-    LayerRecord& pl = s.brush.paintLayer;
+uint16_t* dabTarget(Page& page, BrushState& br) {
+    const size_t need = page.pixelCount() * 4;
+    LayerRecord& pl = br.paintLayer;
     if (pl.present()) return pl.pixels.size() >= need ? pl.pixels.data() : nullptr;
-    LayerRecord* l = s.page.layers.currentLayer;
+    LayerRecord* l = page.layers.currentLayer;
     return l && l->present() && l->pixels.size() >= need ? l->pixels.data() : nullptr;
 }
 
 // The brush buffers a dab reads exist and the sizes fit them.
-bool brushReady(const EngineState& s) {
-    const BrushSettings& b = s.brush.settings;
-    const int32_t B = s.page.maxBrushSize;
-    return B > 0 && s.brush.shapeBuffer && s.brush.blendBuffer && b.brushSize > 0 && b.brushSize <= B &&
+bool brushReady(const PageGeometry& page, const BrushState& br) {
+    const BrushSettings& b = br.settings;
+    const int32_t B = page.maxBrushSize;
+    return B > 0 && br.shapeBuffer && br.blendBuffer && b.brushSize > 0 && b.brushSize <= B &&
            b.footprintSize > 0 && b.footprintSize <= b.brushSize;
 }
 
 uint16_t clamp16(int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, 65535)); }
 
-void growRect(int32_t& l, int32_t& t, int32_t& r, int32_t& bo, const dab::Dab& d) {
-    l = std::min(l, d.pxBegin);
-    t = std::min(t, d.pyBegin);
-    r = std::max(r, d.pxEnd);
-    bo = std::max(bo, d.pyEnd);
+// The paint layer's touched rectangle grows like the undo rectangle, by corners.
+void growPaintLayerRect(LayerRecord& pl, const PixelRect& r) {
+    pl.dirtyLeft = std::min(pl.dirtyLeft, r.x0);
+    pl.dirtyTop = std::min(pl.dirtyTop, r.y0);
+    pl.dirtyRight = std::max(pl.dirtyRight, r.x1);
+    pl.dirtyBottom = std::max(pl.dirtyBottom, r.y1);
 }
 
 }  // namespace
@@ -55,12 +55,11 @@ void chooseGritPattern(BrushState& br, int32_t B) {
 }
 
 
-// Footprint, rectangles and the per-dab buffers and settings common to layer and mask dabs.
-void setUpFootprint(EngineState& s, Dab& d, int32_t x, int32_t y) {
-    BrushState& br = s.brush;
+// Footprint and the per-dab buffers and settings common to layer and mask dabs.
+void setUpFootprint(const Page& page, BrushState& br, Dab& d, int32_t x, int32_t y) {
     const BrushSettings& b = br.settings;
-    d.B = s.page.maxBrushSize;
-    d.W = s.page.pageWidth;
+    d.B = page.maxBrushSize;
+    d.W = page.pageWidth;
     d.S = b.brushSize;
     d.N = b.footprintSize;
     d.half = d.S / 2;
@@ -68,22 +67,20 @@ void setUpFootprint(EngineState& s, Dab& d, int32_t x, int32_t y) {
     const int32_t h = d.N / 2;
     const int32_t x0 = x - h, y0 = y - h;
     d.pxBegin = std::max(x0, 0);
-    d.pxEnd = std::min(x0 + d.N, s.page.pageWidth);
+    d.pxEnd = std::min(x0 + d.N, page.pageWidth);
     d.pyBegin = std::max(y0, 0);
-    d.pyEnd = std::min(y0 + d.N, s.page.pageHeight);
+    d.pyEnd = std::min(y0 + d.N, page.pageHeight);
     // The column base is read only while the footprint reaches the page.
     d.bc0 = x0 < 0 && -x0 < d.N ? b.scaleTable[-x0] : 0;
     d.k0 = y0 < 0 ? -y0 : 0;
-    DirtyRect& r = s.undo.dirtyRect;
-    growRect(r.x0, r.y0, r.x1, r.y1, d);
 
-    d.stride = static_cast<size_t>(s.page.pageStride);
+    d.stride = static_cast<size_t>(page.pageStride);
     d.shape = br.shapeBuffer.data();
     d.blend = br.blendBuffer.data();
     const Buffer<uint8_t>* grit = br.currentGrit.pattern >= 0 ? &br.gritMaps[br.currentGrit.pattern] : nullptr;
     d.grit = b.gritCellSize != 0 && grit && *grit ? grit->data() + br.currentGrit.offset : nullptr;
     d.density = b.density;
-    d.texture = pagePlane(s.page, s.page.texture);
+    d.texture = pagePlane(page, page.texture);
     d.alphaScale = b.alphaPercent < 100;
     d.alphaFactor = static_cast<uint32_t>(std::max(0, b.alphaFactor));
     d.solid = b.solidBrushMode != 0;
@@ -108,16 +105,15 @@ void setUpFootprint(EngineState& s, Dab& d, int32_t x, int32_t y) {
 
 }  // namespace dab
 
-int32_t drawDabGrit(EngineState& s, int32_t x, int32_t y, int32_t r, int32_t g, int32_t bl, DabLoop loop) {
-    BrushState& br = s.brush;
+PixelRect drawDabGrit(Page& page, BrushState& br, int32_t x, int32_t y, int32_t r, int32_t g, int32_t bl, DabLoop loop) {
     BrushSettings& b = br.settings;
     b.currentColor[0] = static_cast<uint16_t>(r & 0xFF00);
     b.currentColor[1] = static_cast<uint16_t>(g & 0xFF00);
     b.currentColor[2] = static_cast<uint16_t>(bl & 0xFF00);
     b.currentColor[3] = 65535;
-    if (b.maskMakerOn) return drawDabGritMask(s, x, y);
-    uint16_t* target = dabTarget(s);
-    if (!target || !brushReady(s)) return 0;
+    if (b.maskMakerOn) return drawDabGritMask(page, br, x, y);
+    uint16_t* target = dabTarget(page, br);
+    if (!target || !brushReady(page, br)) return PixelRect::none();
 
     dab::Dab d;
     int32_t c0[4] = {b.currentColor[0], b.currentColor[1], b.currentColor[2], b.currentColor[3]};
@@ -128,25 +124,24 @@ int32_t drawDabGrit(EngineState& s, int32_t x, int32_t y, int32_t r, int32_t g, 
     }
     if (b.eraseModeOn) c0[0] = c0[1] = c0[2] = 65535, c0[3] = 0;
     for (int i = 0; i < 4; ++i) d.c0[i] = static_cast<uint32_t>(c0[i]);
-    dab::chooseGritPattern(br, s.page.maxBrushSize);
-    dab::setUpFootprint(s, d, x, y);
+    dab::chooseGritPattern(br, page.maxBrushSize);
+    dab::setUpFootprint(page, br, d, x, y);
+    const PixelRect changed = dab::footprintRect(d);
     LayerRecord& pl = br.paintLayer;
-    if (pl.present()) growRect(pl.dirtyLeft, pl.dirtyTop, pl.dirtyRight, pl.dirtyBottom, d);
+    if (pl.present()) growPaintLayerRect(pl, changed);
 
     d.target = target;
-    d.mask = s.page.maskActive && s.page.mask.size() >= s.page.pixelCount() ? s.page.mask.data() : nullptr;
+    d.mask = page.maskActive && page.mask.size() >= page.pixelCount() ? page.mask.data() : nullptr;
     d.imageBrush = b.imageBrushMode != 0;
-    d.mode = b.mixMode;
-    d.high = b.mixMode > 33 && dab::visitHighMode(b.mixMode, [](auto) {});
-    if (b.mixMode > 33 && !d.high) d.mode = 32;  // unlisted modes paint as "Normal"
+    d.mix = &mixModeFor(b.mixMode);
     d.a = static_cast<uint32_t>(b.mixAmount);
     d.ar = static_cast<uint32_t>(b.mixRest);
     d.shift = b.posterizeShift;
     d.banks = b.colorBanks;
     d.erase = b.eraseModeOn != 0;
     d.colorLocked = b.colorLocked != 0;
-    const LayerRecord* cur = s.page.layers.currentLayer;
-    d.writeAlpha = pl.present() || (cur && !cur->lockAlpha && !b.alphaLocked && s.page.layers.currentLayerNumber > 1);
+    const LayerRecord* cur = page.layers.currentLayer;
+    d.writeAlpha = pl.present() || (cur && !cur->lockAlpha && !b.alphaLocked && page.layers.currentLayerNumber > 1);
     d.blob = b.blobLocked != 0;
     d.levelAlpha = b.alphaLevel > 0;
     d.alphaLevel = static_cast<uint16_t>(b.alphaLevel);
@@ -154,7 +149,7 @@ int32_t drawDabGrit(EngineState& s, int32_t x, int32_t y, int32_t r, int32_t g, 
     if (loop == DabLoop::Literal) dab::paintLiteral(d);
     else dab::paintFast(d);
     b.tempDisableBlend = b.maskMakerOn = b.eraseModeOn = 0;
-    return 0;
+    return changed;
 }
 
 }  // namespace orv

@@ -3,8 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "brush/brush_state.h"
+#include "core/page.h"
+#include "core/rect.h"
+
 namespace orv {
-struct EngineState;
 
 // Which implementation of the per-pixel loop runs: the literal one that follows the
 // arithmetic step by step with every choice made per pixel, or the specialised one that
@@ -13,9 +16,14 @@ struct EngineState;
 enum class DabLoop { Fast, Literal };
 
 // x, y: the dab centre in page pixels; r, g, b: 16-bit colour of which only the high byte
-// counts. Returns 0.
-int32_t drawDabGrit(EngineState& s, int32_t x, int32_t y, int32_t r, int32_t g, int32_t b, DabLoop loop = DabLoop::Fast);
-// Paints a grey level from currentColor into the selection mask. Returns 0.
-int32_t drawDabGritMask(EngineState& s, int32_t x, int32_t y);
+// counts. With mask-maker mode on, paints a mask dab instead. Returns the changed rectangle
+// for the undo history: the footprint clipped to the page (its corners count even when it
+// holds no pixels), or PixelRect::none() when the page, the target or the brush buffers are
+// missing and nothing was set up. The paint layer's own dirty rectangle grows here.
+PixelRect drawDabGrit(Page& page, BrushState& brush, int32_t x, int32_t y, int32_t r, int32_t g, int32_t b,
+                      DabLoop loop = DabLoop::Fast);
+// Paints a grey level from currentColor into the selection mask; returns the changed
+// rectangle as drawDabGrit does.
+PixelRect drawDabGritMask(Page& page, BrushState& brush, int32_t x, int32_t y);
 
 }  // namespace orv

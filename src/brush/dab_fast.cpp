@@ -1,7 +1,7 @@
 // The specialised dab loop. Per dab it picks one instantiation by the coverage gates (grit,
-// texture, mask, rotation), the mix, the working-colour branch and the write protections;
-// each row first computes the coverage of every footprint column, then mixes the covered
-// pixels with arithmetic only.
+// texture, mask, rotation), and takes the row mixer the dab's mix-mode row picks for its
+// working-colour branch and write protections (dab_fast_rows.h); each row first computes the
+// coverage of every footprint column, then mixes the covered pixels with arithmetic only.
 #include <vector>
 
 #include "brush/dab_internal.h"
@@ -11,7 +11,6 @@ namespace orv::dab {
 namespace {
 
 using CoverageFn = void (*)(const Dab&, int32_t py, int32_t sr, uint32_t* v, int32_t* idx);
-using MixRowFn = void (*)(Dab&, uint16_t* row, const uint32_t* v, const int32_t* idx);
 
 // Coverage of every footprint column of a row; 0 marks a skipped pixel.
 template <bool Grit, bool Texture, bool Mask, bool Rotate>
@@ -35,30 +34,6 @@ void coverageRow(const Dab& d, int32_t py, int32_t sr, uint32_t* v, int32_t* idx
     }
 }
 
-template <class Mix, bool Pickup, bool Plain>
-void mixRow(Dab& d, uint16_t* row, const uint32_t* v, const int32_t* idx) {
-    const int32_t count = d.pxEnd - d.pxBegin;
-    uint16_t* p = row + static_cast<size_t>(d.pxBegin) * 4;
-    for (int32_t j = 0; j < count; ++j, p += 4) {
-        uint32_t c = v[j];
-        if (c == 0) continue;
-        uint32_t w[4];
-        workingColour<Pickup>(d, idx[j], c, w);
-        const uint32_t ad = p[3];
-        Mixed m;
-        Mix::mix(d, c, w, p, m);
-        if (Pickup && d.remix) remixInto(d, idx[j], w, m, ad);
-        if (Plain) {
-            p[0] = static_cast<uint16_t>(m.c[0]);
-            p[1] = static_cast<uint16_t>(m.c[1]);
-            p[2] = static_cast<uint16_t>(m.c[2]);
-            p[3] = static_cast<uint16_t>(m.a);
-        } else {
-            writeProtected(d, p, m, ad);
-        }
-    }
-}
-
 template <bool G, bool T, bool M>
 CoverageFn pickCoverage3(bool rotate) {
     return rotate ? coverageRow<G, T, M, true> : coverageRow<G, T, M, false>;
@@ -75,20 +50,6 @@ CoverageFn pickCoverage(const Dab& d) {
     return d.grit ? pickCoverage1<true>(d.texture, d.mask, d.rotate) : pickCoverage1<false>(d.texture, d.mask, d.rotate);
 }
 
-template <class Mix>
-MixRowFn pickMixRow(const Dab& d) {
-    const bool plain = d.plainWrite();
-    if (d.pickup) return plain ? mixRow<Mix, true, true> : mixRow<Mix, true, false>;
-    return plain ? mixRow<Mix, false, true> : mixRow<Mix, false, false>;
-}
-
-MixRowFn pickMix(const Dab& d) {
-    MixRowFn fn = nullptr;
-    auto take = [&](auto mode) { fn = pickMixRow<decltype(mode)>(d); };
-    if (!d.high || !visitHighMode(d.mode, take)) visitLowMode(d, take);
-    return fn;
-}
-
 }  // namespace
 
 void paintFast(Dab& d) {
@@ -101,7 +62,7 @@ void paintFast(Dab& d) {
         return;
     }
     const CoverageFn coverage = pickCoverage(d);
-    const MixRowFn mixer = pickMix(d);
+    const MixRowFn mixer = d.mix->fast(d);
     thread_local std::vector<uint32_t> v;
     thread_local std::vector<int32_t> idx;
     if (v.size() < static_cast<size_t>(count)) v.resize(count), idx.resize(count);

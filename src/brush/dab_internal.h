@@ -4,11 +4,10 @@
 #include <cstdint>
 
 #include "brush/brush_state.h"
+#include "brush/mix_mode_table.h"
 #include "brush/mix_modes.h"
-
-namespace orv {
-struct EngineState;
-}
+#include "core/page.h"
+#include "core/rect.h"
 
 namespace orv::dab {
 
@@ -63,8 +62,7 @@ struct Dab {
     uint32_t P = 0, Pr = 0, bs = 0, bsr = 0;
     VaryCursor colorVary, lumVary;
     // Mixing.
-    int32_t mode = 32;  // unlisted modes above 33 are already mapped to 32 ("Normal")
-    bool high = false;  // a listed mode above 33
+    const MixModeRow* mix = nullptr;  // the dab's row of the mix-mode table
     uint32_t a = 0, ar = 256;
     int32_t shift = 0;
     const uint16_t* banks = nullptr;  // R[0..3], G[0..3], B[0..3]
@@ -200,7 +198,7 @@ ORV_PIXEL_STEP void writeProtected(const Dab& d, uint16_t* px, const Mixed& m, u
     px[3] = d.levelAlpha ? d.alphaLevel : static_cast<uint16_t>(m.a);
 }
 
-// ---- Mixing for mixMode 32, 33 and every number below 32 ------------------------------
+// ---- Mixing by the layer rules ("Normal", "Multiply") ---------------------------------
 
 // Onto a transparent pixel: the working colour with alpha (V x A') >> 16, backdrop black.
 ORV_PIXEL_STEP bool mixOntoTransparent(uint32_t v, const uint32_t w[4], uint32_t ad, Mixed& m) noexcept {
@@ -216,7 +214,7 @@ inline uint32_t divExact(uint32_t n, uint32_t d) noexcept {
     return static_cast<uint32_t>(static_cast<double>(n) / static_cast<double>(d));
 }
 
-// Mode 32 with pickup: ((((65536 - V) X) >> 8) + ((V Y) >> 8)) >> 8.
+// "Normal" with pickup: ((((65536 - V) X) >> 8) + ((V Y) >> 8)) >> 8.
 struct PickupNormal {
     ORV_PIXEL_STEP static void mix(const Dab&, uint32_t v, uint32_t w[4], const uint16_t* px, Mixed& m) noexcept {
         const uint32_t ad = px[3];
@@ -283,7 +281,7 @@ struct Multiply {
     }
 };
 
-// ---- Mixing for the modes above 33 ----------------------------------------------------
+// ---- Mixing by a mix colour (the modes above 33) ---------------------------------------
 
 // A mode picks the mix colour Cm (and may change Amix or the backdrop) from the working
 // colour w, its luminance L and the backdrop cb.
@@ -440,63 +438,20 @@ struct High {
     }
 };
 
-// Calls f with the mixing type of a listed mode above 33; returns false for any other mode.
-template <class F>
-bool visitHighMode(int32_t mode, F&& f) {
-    switch (mode) {
-        case 34: f(High<PerChannel<mix::screen>>{}); return true;
-        case 35: f(High<PerChannel<mix::darken>>{}); return true;
-        case 36: f(High<PerChannel<mix::lighten>>{}); return true;
-        case 37: f(High<PerChannel<mix::difference>>{}); return true;
-        case 38: f(High<PerChannel<mix::negation>>{}); return true;
-        case 39: f(High<PerChannel<mix::exclusion>>{}); return true;
-        case 40: f(High<PerChannel<mix::overlay>>{}); return true;
-        case 41: f(High<PerChannel<mix::hardLight>>{}); return true;
-        case 42: f(High<PerChannel<mix::softLight>>{}); return true;
-        case 43: f(High<PerChannel<mix::dodge>>{}); return true;
-        case 44: f(High<PerChannel<mix::burn>>{}); return true;
-        case 45: f(High<PerChannel<mix::reflect>>{}); return true;
-        case 46: f(High<PerChannel<mix::glow>>{}); return true;
-        case 47: f(High<PerChannel<mix::add>>{}); return true;
-        case 48: f(High<PerChannel<mix::subtract>>{}); return true;
-        case 249: f(High<BankSplit2>{}); return true;
-        case 250: f(High<BankSplit3>{}); return true;
-        case 251: f(High<BankSplit4>{}); return true;
-        case 252: f(High<BankGradient>{}); return true;
-        case 253: f(High<BankDarkOnly>{}); return true;
-        case 254: f(High<BankLightOnly>{}); return true;
-        case 255: f(High<BankExtremes>{}); return true;
-        case 256: f(High<PaintAboveDark>{}); return true;
-        case 257: f(High<PaintBelowLight>{}); return true;
-        case 258: f(High<PaintMidtones>{}); return true;
-        case 259: f(High<Bank0IfDark>{}); return true;
-        case 260: f(High<Bank0IfLight>{}); return true;
-        case 261: f(High<Quantize<mix::quantize4>>{}); return true;
-        case 262: f(High<Quantize<mix::quantize3>>{}); return true;
-        case 295: f(High<Posterize>{}); return true;
-        case 340: f(High<GreyHeight>{}); return true;
-        default: return false;
-    }
-}
-
-// Calls f with the mixing type of the modes up to 33 for this dab's settings, as the first
-// applicable rule over a non-transparent pixel decides.
-template <class F>
-void visitLowMode(const Dab& d, F&& f) {
-    if (d.pickup && d.mode == 32) f(PickupNormal{});
-    else if (d.erase) f(Erase{});
-    else if (d.mode == 32) f(Over{});
-    else f(Multiply{});
-}
-
-// Grows the changed rectangle and resolves the footprint and the buffers and settings that
-// layer and mask dabs share.
-void setUpFootprint(EngineState& s, Dab& d, int32_t x, int32_t y);
+// Resolves the footprint and the buffers and settings that layer and mask dabs share.
+void setUpFootprint(const Page& page, BrushState& br, Dab& d, int32_t x, int32_t y);
+// The painted columns and rows: the footprint clipped to the page, possibly holding no
+// pixels when the dab lies off the page.
+inline PixelRect footprintRect(const Dab& d) noexcept { return {d.pxBegin, d.pyBegin, d.pxEnd, d.pyEnd}; }
 // Picks a new grit pattern when drawingLength has run out: a position other than the
 // current one, then a random offset of up to 24 rows and columns.
 void chooseGritPattern(BrushState& br, int32_t B);
 
 void paintLiteral(Dab& d);
 void paintFast(Dab& d);
+
+// The layer rules of "Normal" and "Multiply" for one pixel, rule by rule as written; the
+// reference the specialised PickupNormal, Erase, Over and Multiply are held to.
+void mixLayerRulesLiteral(const Dab& d, uint32_t v, uint32_t w[4], const uint16_t* px, Mixed& m);
 
 }  // namespace orv::dab

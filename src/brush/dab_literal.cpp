@@ -4,10 +4,7 @@
 
 namespace orv::dab {
 
-namespace {
-
-// Mixing for mixMode 32, 33 and every number below 32, rule by rule.
-void mixLowLiteral(const Dab& d, uint32_t v, const uint32_t w[4], const uint16_t* px, Mixed& m) {
+void mixLayerRulesLiteral(const Dab& d, uint32_t v, uint32_t w[4], const uint16_t* px, Mixed& m) {
     const uint32_t ad = px[3];
     if (ad == 0) {
         for (int i = 0; i < 3; ++i) m.c[i] = w[i], m.cb[i] = 0;
@@ -15,13 +12,13 @@ void mixLowLiteral(const Dab& d, uint32_t v, const uint32_t w[4], const uint16_t
         return;
     }
     for (int i = 0; i < 3; ++i) m.cb[i] = px[i];
-    if (d.pickup && d.mode == 32) {
+    if (d.pickup && d.mix->overRule) {
         m.a = ((((65536 - v) * ad) >> 8) + ((v * w[3]) >> 8)) >> 8;
         for (int i = 0; i < 3; ++i) m.c[i] = w[3] == 0 ? px[i] : ((((65536 - v) * px[i]) >> 8) + ((v * w[i]) >> 8)) >> 8;
     } else if (d.erase) {
         m.a = ((65535 - v) * ad) >> 16;
         for (int i = 0; i < 3; ++i) m.c[i] = px[i];
-    } else if (d.mode == 32) {
+    } else if (d.mix->overRule) {
         const uint32_t t = (v * w[3]) / 65535;
         m.a = ad + ((65535 - ad) * t) / 65535;
         for (int i = 0; i < 3; ++i)
@@ -35,8 +32,6 @@ void mixLowLiteral(const Dab& d, uint32_t v, const uint32_t w[4], const uint16_t
         }
     }
 }
-
-}  // namespace
 
 void paintLiteral(Dab& d) {
     for (int32_t py = d.pyBegin, k = d.k0; py < d.pyEnd; ++py, ++k) {
@@ -55,8 +50,7 @@ void paintLiteral(Dab& d) {
             uint16_t* p = row + static_cast<size_t>(px) * 4;
             const uint32_t ad = p[3];
             Mixed m;
-            if (!d.high || !visitHighMode(d.mode, [&](auto mode) { decltype(mode)::mix(d, v, w, p, m); }))
-                mixLowLiteral(d, v, w, p, m);
+            d.mix->literal(d, v, w, p, m);
             if (d.remix) remixInto(d, idx, w, m, ad);
             writeProtected(d, p, m, ad);
         }

@@ -4,7 +4,6 @@
 
 #include "brush/dab.h"
 #include "brush/dab_internal.h"
-#include "api/engine_record.h"
 
 namespace orv {
 
@@ -29,13 +28,12 @@ uint32_t maskLumChange(uint32_t m, int32_t n, uint32_t u) {
 
 }  // namespace
 
-int32_t drawDabGritMask(EngineState& s, int32_t x, int32_t y) {
-    BrushState& br = s.brush;
+PixelRect drawDabGritMask(Page& page, BrushState& br, int32_t x, int32_t y) {
     BrushSettings& b = br.settings;
-    const int32_t B = s.page.maxBrushSize;
-    if (B <= 0 || !br.shapeBuffer || !br.blendBuffer || s.page.mask.size() < s.page.pixelCount() ||
+    const int32_t B = page.maxBrushSize;
+    if (B <= 0 || !br.shapeBuffer || !br.blendBuffer || page.mask.size() < page.pixelCount() ||
         b.brushSize <= 0 || b.brushSize > B || b.footprintSize <= 0 || b.footprintSize > b.brushSize)
-        return 0;
+        return PixelRect::none();
     int32_t m0 = static_cast<int32_t>(maskLevelOf(b.currentColor));
     if (b.colorVary > 0) {
         const int32_t u = br.random.next();
@@ -45,8 +43,8 @@ int32_t drawDabGritMask(EngineState& s, int32_t x, int32_t y) {
     const uint32_t M0 = static_cast<uint32_t>(m0);
     dab::chooseGritPattern(br, B);
     dab::Dab d;
-    dab::setUpFootprint(s, d, x, y);
-    uint16_t* mask = s.page.mask.data();
+    dab::setUpFootprint(page, br, d, x, y);
+    uint16_t* mask = page.mask.data();
     const size_t brushStride = static_cast<size_t>(B) * 4;
     for (int32_t py = d.pyBegin, k = d.k0; py < d.pyEnd; ++py, ++k) {
         const int32_t sr = d.scale[k];
@@ -80,7 +78,7 @@ int32_t drawDabGritMask(EngineState& s, int32_t x, int32_t y) {
         }
     }
     b.tempDisableBlend = 0;
-    return 0;
+    return dab::footprintRect(d);
 }
 
 }  // namespace orv

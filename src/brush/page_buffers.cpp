@@ -1,41 +1,40 @@
 #include "brush/page_buffers.h"
 
-#include <algorithm>
-
+#include "brush/pickup.h"
 #include "brush/settings.h"
-#include "api/engine_record.h"
 #include "core/error_texts.h"
 
 namespace orv {
 
-void allocateBrushBuffers(EngineState& s) {
-    const long long b = s.page.maxBrushSize;
-    for (auto& g : s.brush.gritMaps) g.allocate(checkedSize(b + 25, b + 25));
-    s.brush.shapeBuffer.allocate(checkedSize(b, b));
-    s.brush.blendBuffer.allocate(checkedSize(b, b, 4));
-    s.brush.currentGrit = {};
+void allocateBrushBuffers(const PageGeometry& page, BrushState& brush, PageEvent event) {
+    const long long b = page.maxBrushSize;
+    for (auto& g : brush.gritMaps) g.allocate(checkedSize(b + 25, b + 25));
+    brush.shapeBuffer.allocate(checkedSize(b, b));
+    brush.blendBuffer.allocate(checkedSize(b, b, 4));
+    brush.currentGrit = {};
+    if (event == PageEvent::Create) clearBlendBuffer(page, brush);
 }
 
-void releaseBrushBuffers(EngineState& s) {
-    s.brush.blendBuffer.release();
-    s.brush.paintLayer.pixels.release();
-    s.brush.shapeBuffer.release();
-    s.brush.shapeSourceImage.release();
-    for (auto& g : s.brush.gritMaps) g.release();
+void releaseBrushBuffers(BrushState& brush) noexcept {
+    brush.blendBuffer.release();
+    brush.paintLayer.pixels.release();
+    brush.shapeBuffer.release();
+    brush.shapeSourceImage.release();
+    for (auto& g : brush.gritMaps) g.release();
 }
 
-void makePageRandomArrays(EngineState& s, StepReport& report) {
+void makePageRandomArrays(const PageGeometry& page, BrushState& brush, const EngineSettings& es, StepReport& report) {
     auto make = [&](RandomByteArray& a, int32_t modulus, uint32_t length) {
-        tryStep(report, err::MakeRandArray, [&] { makeRandomByteArray(s, a, modulus, length); });
+        tryStep(report, err::MakeRandArray, [&] { makeRandomByteArray(brush, es, a, modulus, length); });
     };
-    make(s.brush.gritCellBytes, 255, kRandomArrayLength);
-    make(s.brush.gritValueBytes, 254, kRandomArrayLength);
-    const uint32_t pixelLength = static_cast<uint32_t>(3 * std::max(0, s.page.maxBrushSize));
-    const BrushSettings& b = s.brush.settings;
-    if (b.pixelColorVary > 0 && s.brush.pixelColorVaryBytes.length < pixelLength)
-        make(s.brush.pixelColorVaryBytes, 1000, pixelLength);
-    if (b.pixelLumVary > 0 && s.brush.pixelLumVaryBytes.length < pixelLength)
-        make(s.brush.pixelLumVaryBytes, 256, pixelLength);
+    make(brush.gritCellBytes, 255, kRandomArrayLength);
+    make(brush.gritValueBytes, 254, kRandomArrayLength);
+    const uint32_t pixelLength = pixelVaryLength(page);
+    const BrushSettings& b = brush.settings;
+    if (b.pixelColorVary > 0 && brush.pixelColorVaryBytes.length < pixelLength)
+        make(brush.pixelColorVaryBytes, kColorVaryModulus, pixelLength);
+    if (b.pixelLumVary > 0 && brush.pixelLumVaryBytes.length < pixelLength)
+        make(brush.pixelLumVaryBytes, kLumVaryModulus, pixelLength);
 }
 
 }  // namespace orv

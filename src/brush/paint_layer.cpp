@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "composite/blend_modes.h"
-#include "api/engine_record.h"
 #include "core/layer_table.h"
 #include "brush/paint_layer_clear.h"
 #include "imaging/blur8.h"
@@ -25,15 +24,14 @@ bool coversPage(const LayerRecord& l, const PageGeometry& g) { return l.pixels.s
 
 }  // namespace
 
-void createPaintLayer(EngineState& s, int32_t opacityPercent, const char* blendName) {
-    LayerRecord& pl = s.brush.paintLayer;
-    const PageGeometry& g = s.page;
+void createPaintLayer(const PageGeometry& g, BrushState& brush, int32_t opacityPercent, const char* blendName) {
+    LayerRecord& pl = brush.paintLayer;
     if (!pl.present()) {
         pl.pixels.allocate(checkedSize(g.pageWidth, g.pageHeight, 4));
         pl.width = g.pageWidth;
         pl.height = g.pageHeight;
         pl.stride = g.pageWidth * 4;
-        clearPaintLayer(s.brush, s.page);
+        clearPaintLayer(brush, g);
     }
     if (blendName && std::strlen(blendName) < 50) std::strcpy(pl.blendName, blendName);
     pl.visible = 1;
@@ -42,22 +40,21 @@ void createPaintLayer(EngineState& s, int32_t opacityPercent, const char* blendN
     pl.blendMode = blendModeFromName(blendName);
 }
 
-void clearPaintLayerOld(EngineState& s) noexcept {
-    LayerRecord& pl = s.brush.paintLayer;
+void clearPaintLayerOld(const PageGeometry& page, BrushState& brush) noexcept {
+    LayerRecord& pl = brush.paintLayer;
     if (!pl.present()) return;
     pl.pixels.fillBytes(0xFF);
     const int32_t l = std::max(pl.dirtyLeft, 0), t = std::max(pl.dirtyTop, 0);
     const int32_t r = std::min(pl.dirtyRight, pl.width), b = std::min(pl.dirtyBottom, pl.height);
     for (int32_t y = t; y < b; ++y)
         if (r > l) std::memset(pl.pixels.data() + (static_cast<size_t>(y) * pl.stride + static_cast<size_t>(l) * 4), 0, static_cast<size_t>(r - l) * 8);
-    setEmptyRect(pl, s.page);
+    setEmptyRect(pl, page);
 }
 
-void deletePaintLayer(EngineState& s) noexcept { s.brush.paintLayer.pixels.release(); }
+void deletePaintLayer(BrushState& brush) noexcept { brush.paintLayer.pixels.release(); }
 
-void blurPaintLayerAlpha(EngineState& s) {
-    LayerRecord& pl = s.brush.paintLayer;
-    const PageGeometry& g = s.page;
+void blurPaintLayerAlpha(const PageGeometry& g, BrushState& brush) {
+    LayerRecord& pl = brush.paintLayer;
     if (!pl.present() || !coversPage(pl, g)) return;
     const size_t n = g.pixelCount();
     std::vector<uint8_t> alpha(n), blurred(n);

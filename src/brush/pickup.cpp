@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "api/engine_record.h"
 
 namespace orv {
 
@@ -15,20 +14,20 @@ struct PickupWindow {
     bool clipped;
 };
 
-PickupWindow windowAt(const EngineState& s, int32_t x, int32_t y) {
-    const int32_t S = s.brush.settings.brushSize, h = S / 2;
+PickupWindow windowAt(const PageGeometry& page, const BrushSettings& b, int32_t x, int32_t y) {
+    const int32_t S = b.brushSize, h = S / 2;
     PickupWindow w{x - h, y - h, x - h + S - 1, y - h + S - 1, 0, 0, false};
     if (w.x0 < 0) w.bx0 = -w.x0, w.x0 = 0, w.clipped = true;
     if (w.y0 < 0) w.by0 = -w.y0, w.y0 = 0, w.clipped = true;
-    if (w.x1 >= s.page.pageWidth) w.x1 = s.page.pageWidth - 1, w.clipped = true;
-    if (w.y1 >= s.page.pageHeight) w.y1 = s.page.pageHeight - 1, w.clipped = true;
+    if (w.x1 >= page.pageWidth) w.x1 = page.pageWidth - 1, w.clipped = true;
+    if (w.y1 >= page.pageHeight) w.y1 = page.pageHeight - 1, w.clipped = true;
     return w;
 }
 
 // Pickup loads need blending on and a brush that fits the buffer.
-bool pickupReady(const EngineState& s) {
-    const BrushSettings& b = s.brush.settings;
-    return b.blendStrength != 0 && s.brush.blendBuffer && b.brushSize > 0 && b.brushSize <= s.page.maxBrushSize;
+bool pickupReady(const PageGeometry& page, const BrushState& brush) {
+    const BrushSettings& b = brush.settings;
+    return b.blendStrength != 0 && brush.blendBuffer && b.brushSize > 0 && b.brushSize <= page.maxBrushSize;
 }
 
 // m' x (1/65535) x As truncated; a fully selected pixel passes As unchanged (the product
@@ -39,23 +38,23 @@ uint32_t maskedAlpha(uint32_t m, uint32_t as) {
     return static_cast<uint32_t>(mm * static_cast<long double>(1.5259021896696422e-05) * as);
 }
 
-const uint16_t* pageSized(const EngineState& s, const Buffer<uint16_t>& b) {
-    return b.size() >= s.page.pixelCount() * 4 ? b.data() : nullptr;
+const uint16_t* pageSized(const PageGeometry& page, const Buffer<uint16_t>& b) {
+    return b.size() >= page.pixelCount() * 4 ? b.data() : nullptr;
 }
 
 }  // namespace
 
-void copyBlendBuffer(EngineState& s, int32_t x, int32_t y, const uint16_t* src, int32_t c, int32_t d) {
-    if (!pickupReady(s) || !src) return;
-    const BrushSettings& b = s.brush.settings;
+void copyBlendBuffer(Page& page, BrushState& brush, int32_t x, int32_t y, const uint16_t* src, int32_t c, int32_t d) {
+    if (!pickupReady(page, brush) || !src) return;
+    const BrushSettings& b = brush.settings;
     const int32_t S = b.brushSize;
-    const size_t stride = static_cast<size_t>(s.page.maxBrushSize) * 4;
+    const size_t stride = static_cast<size_t>(page.maxBrushSize) * 4;
     c = std::clamp(c, 0, 256);
     const uint32_t cw = static_cast<uint32_t>(c), cr = 256 - cw;
     const uint32_t R = b.currentColor[0], G = b.currentColor[1], Bl = b.currentColor[2], A = b.currentColor[3];
     const uint16_t ownAlpha = static_cast<uint16_t>((cw % 256) * 256), pageAlpha = static_cast<uint16_t>((cr % 256) * 256);
-    uint16_t* buf = s.brush.blendBuffer.data();
-    const PickupWindow w = windowAt(s, x, y);
+    uint16_t* buf = brush.blendBuffer.data();
+    const PickupWindow w = windowAt(page, b, x, y);
     if (w.clipped)
         for (int32_t r = 0; r < S; ++r)
             for (int32_t col = 0; col < S; ++col) {
@@ -67,14 +66,14 @@ void copyBlendBuffer(EngineState& s, int32_t x, int32_t y, const uint16_t* src, 
                     p[3] = ownAlpha;
                 }
             }
-    const uint16_t* mask = s.page.maskActive && s.page.mask.size() >= s.page.pixelCount() ? s.page.mask.data() : nullptr;
-    const size_t pageStride = static_cast<size_t>(s.page.pageStride);
+    const uint16_t* mask = page.maskActive && page.mask.size() >= page.pixelCount() ? page.mask.data() : nullptr;
+    const size_t pageStride = static_cast<size_t>(page.pageStride);
     for (int32_t py = w.y0; py <= w.y1; ++py) {
         uint16_t* p = buf + static_cast<size_t>(w.by0 + py - w.y0) * stride + static_cast<size_t>(w.bx0) * 4;
         const uint16_t* sp = src + py * pageStride + static_cast<size_t>(w.x0) * 4;
         for (int32_t px = w.x0; px <= w.x1; ++px, p += 4, sp += 4) {
             uint32_t as = sp[3];
-            if (mask) as = maskedAlpha(mask[static_cast<size_t>(py) * s.page.pageWidth + px], as);
+            if (mask) as = maskedAlpha(mask[static_cast<size_t>(py) * page.pageWidth + px], as);
             if (as == 0) {
                 p[0] = static_cast<uint16_t>(R), p[1] = static_cast<uint16_t>(G), p[2] = static_cast<uint16_t>(Bl);
                 p[3] = d ? pageAlpha : ownAlpha;
@@ -87,52 +86,51 @@ void copyBlendBuffer(EngineState& s, int32_t x, int32_t y, const uint16_t* src, 
     }
 }
 
-void copyBlendBufferSurface(EngineState& s, int32_t x, int32_t y, int32_t c, int32_t d) {
-    LayerRecord* l = s.page.layers.currentLayer;
-    if (l && l->present()) copyBlendBuffer(s, x, y, pageSized(s, l->pixels), c, d);
+void copyBlendBufferSurface(Page& page, BrushState& brush, int32_t x, int32_t y, int32_t c, int32_t d) {
+    if (LayerRecord* l = page.currentLayerIfPresent()) copyBlendBuffer(page, brush, x, y, pageSized(page, l->pixels), c, d);
 }
 
-void copyBlendBufferLayer(EngineState& s, int32_t layer, int32_t x, int32_t y, int32_t c) {
-    if (LayerRecord* l = s.page.layers.presentLayer(layer)) copyBlendBuffer(s, x, y, pageSized(s, l->pixels), c, 0);
+void copyBlendBufferLayer(Page& page, BrushState& brush, int32_t layer, int32_t x, int32_t y, int32_t c) {
+    if (LayerRecord* l = page.layers.presentLayer(layer)) copyBlendBuffer(page, brush, x, y, pageSized(page, l->pixels), c, 0);
 }
 
-void copyBlendBufferHistory(EngineState& s, int32_t x, int32_t y, int32_t c) {
-    copyBlendBuffer(s, x, y, pageSized(s, s.undo.backPixels), c, 0);
+void copyBlendBufferHistory(Page& page, BrushState& brush, const Buffer<uint16_t>& history, int32_t x, int32_t y, int32_t c) {
+    copyBlendBuffer(page, brush, x, y, pageSized(page, history), c, 0);
 }
 
-void copyBlendBufferTrace(EngineState& s, int32_t x, int32_t y, int32_t c) {
-    if (LayerRecord* l = s.page.layers.presentLayer(kTracingLayer)) copyBlendBuffer(s, x, y, pageSized(s, l->pixels), c, 0);
+void copyBlendBufferTrace(Page& page, BrushState& brush, int32_t x, int32_t y, int32_t c) {
+    if (LayerRecord* l = page.layers.presentLayer(kTracingLayer)) copyBlendBuffer(page, brush, x, y, pageSized(page, l->pixels), c, 0);
 }
 
-void copyBlendBufferMask(EngineState& s, int32_t x, int32_t y, int32_t c) {
-    if (!pickupReady(s) || s.page.mask.size() < s.page.pixelCount()) return;
-    const BrushSettings& b = s.brush.settings;
+void copyBlendBufferMask(Page& page, BrushState& brush, int32_t x, int32_t y, int32_t c) {
+    if (!pickupReady(page, brush) || page.mask.size() < page.pixelCount()) return;
+    const BrushSettings& b = brush.settings;
     const int32_t S = b.brushSize;
-    const size_t stride = static_cast<size_t>(s.page.maxBrushSize) * 4;
+    const size_t stride = static_cast<size_t>(page.maxBrushSize) * 4;
     c = std::clamp(c, 0, 256);
     const uint32_t L = (static_cast<uint32_t>(b.currentColor[0]) + b.currentColor[1] + b.currentColor[2]) / 3;
     const uint32_t M0 = L <= 255 ? 65535 : L > 65280 ? 0 : 65280 - L;
-    uint16_t* buf = s.brush.blendBuffer.data();
-    const PickupWindow w = windowAt(s, x, y);
+    uint16_t* buf = brush.blendBuffer.data();
+    const PickupWindow w = windowAt(page, b, x, y);
     if (w.clipped)
         for (int32_t r = 0; r < S; ++r)
             for (int32_t col = 0; col < S; ++col) buf[r * stride + col] = static_cast<uint16_t>(M0);
-    const uint16_t* mask = s.page.mask.data();
+    const uint16_t* mask = page.mask.data();
     for (int32_t py = w.y0; py <= w.y1; ++py)
         for (int32_t px = w.x0; px <= w.x1; ++px) {
-            const uint32_t m = mask[static_cast<size_t>(py) * s.page.pageWidth + px];
+            const uint32_t m = mask[static_cast<size_t>(py) * page.pageWidth + px];
             const uint32_t v = ((m * (256 - c) + M0 * c) >> 8) + 1;
             buf[static_cast<size_t>(w.by0 + py - w.y0) * stride + (w.bx0 + px - w.x0)] = static_cast<uint16_t>(std::min(v, 65280u));
         }
 }
 
-void filterBlendBuffer(EngineState& s, int32_t kind, int32_t percent) {
-    const BrushSettings& b = s.brush.settings;
-    if (!s.brush.blendBuffer || b.brushSize <= 0 || b.brushSize > s.page.maxBrushSize) return;
+void filterBlendBuffer(const PageGeometry& page, BrushState& brush, int32_t kind, int32_t percent) {
+    const BrushSettings& b = brush.settings;
+    if (!brush.blendBuffer || b.brushSize <= 0 || b.brushSize > page.maxBrushSize) return;
     const uint32_t T = static_cast<uint32_t>(static_cast<long long>(percent * static_cast<long double>(655.35)));
-    const size_t stride = static_cast<size_t>(s.page.maxBrushSize) * 4;
+    const size_t stride = static_cast<size_t>(page.maxBrushSize) * 4;
     for (int32_t r = 0; r < b.brushSize; ++r) {
-        uint16_t* p = s.brush.blendBuffer.data() + r * stride;
+        uint16_t* p = brush.blendBuffer.data() + r * stride;
         for (int32_t col = 0; col < b.brushSize; ++col, p += 4) {
             switch (kind) {
                 case 289: p[0] = p[1] = p[2] = static_cast<uint16_t>((static_cast<uint32_t>(p[0]) + p[1] + p[2]) / 3); break;
@@ -145,9 +143,10 @@ void filterBlendBuffer(EngineState& s, int32_t kind, int32_t percent) {
     }
 }
 
-void clearBlendBuffer(EngineState& s) noexcept {
-    Buffer<uint16_t>& b = s.brush.blendBuffer;
-    const size_t n = std::min(b.size(), static_cast<size_t>(std::max(0, s.page.maxBrushSize)) * std::max(0, s.page.maxBrushSize));
+void clearBlendBuffer(const PageGeometry& page, BrushState& brush) noexcept {
+    Buffer<uint16_t>& b = brush.blendBuffer;
+    const size_t B = static_cast<size_t>(std::max(0, page.maxBrushSize));
+    const size_t n = std::min(b.size(), B * B);
     for (size_t i = 0; i < n; ++i) b[i] = 0;
 }
 

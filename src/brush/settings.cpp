@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api/engine_record.h"
 #include "core/error_texts.h"
+#include "core/last_error.h"
 
 namespace orv {
 
@@ -26,7 +26,7 @@ void setColor16(BrushSettings& b, int32_t r, int32_t g, int32_t bl) noexcept {
     b.currentColor[3] = 65535;
 }
 
-void setColorBanks(BrushSettings& b, const int32_t rgb[12]) noexcept {
+void setColorBanks(BrushSettings& b, const std::array<int32_t, 12>& rgb) noexcept {
     for (int k = 0; k < 4; ++k) {
         b.colorBanks[k] = hiByteColor(rgb[k * 3]);
         b.colorBanks[4 + k] = hiByteColor(rgb[k * 3 + 1]);
@@ -95,27 +95,31 @@ void setScaleSize(BrushSettings& b, int32_t n) noexcept {
     }
 }
 
-void makeRandomByteArray(EngineState& s, RandomByteArray& a, int32_t modulus, uint32_t length) {
-    const int32_t seed = static_cast<int32_t>(s.settings.randomSeed);
+void makeRandomByteArray(BrushState& brush, const EngineSettings& es, RandomByteArray& a, int32_t modulus, uint32_t length) {
+    const int32_t seed = static_cast<int32_t>(es.randomSeed);
     if (a.data && a.length == length && a.modulus == modulus && a.seed == seed) return;
     a.data.release();
-    s.brush.random.seed(s.settings.randomSeed);
+    brush.random.seed(es.randomSeed);
     failAs(err::MakeRandArray, [&] { a.data.allocate(length); });
     uint8_t* d = a.data.data();
-    for (uint32_t i = 0; i < length; ++i) d[i] = static_cast<uint8_t>(s.brush.random.next() % modulus);
+    for (uint32_t i = 0; i < length; ++i) d[i] = static_cast<uint8_t>(brush.random.next() % modulus);
     a.length = length;
     a.modulus = modulus;
     a.seed = seed;
 }
 
-void setPixColorVary(EngineState& s, int32_t v) {
-    s.brush.settings.pixelColorVary = v;
-    if (v > 0) makeRandomByteArray(s, s.brush.pixelColorVaryBytes, 1000, static_cast<uint32_t>(3 * std::max(0, s.page.maxBrushSize)));
+uint32_t pixelVaryLength(const PageGeometry& page) noexcept {
+    return static_cast<uint32_t>(3 * std::max(0, page.maxBrushSize));
 }
 
-void setPixLumVary(EngineState& s, int32_t v) {
-    s.brush.settings.pixelLumVary = v;
-    if (v > 0) makeRandomByteArray(s, s.brush.pixelLumVaryBytes, 256, static_cast<uint32_t>(3 * std::max(0, s.page.maxBrushSize)));
+void setPixColorVary(const PageGeometry& page, BrushState& brush, const EngineSettings& es, int32_t v) {
+    brush.settings.pixelColorVary = v;
+    if (v > 0) makeRandomByteArray(brush, es, brush.pixelColorVaryBytes, kColorVaryModulus, pixelVaryLength(page));
+}
+
+void setPixLumVary(const PageGeometry& page, BrushState& brush, const EngineSettings& es, int32_t v) {
+    brush.settings.pixelLumVary = v;
+    if (v > 0) makeRandomByteArray(brush, es, brush.pixelLumVaryBytes, kLumVaryModulus, pixelVaryLength(page));
 }
 
 }  // namespace orv

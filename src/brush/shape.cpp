@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "api/engine_record.h"
 #include "imaging/grey.h"
 #include "imaging/image_script.h"
 #include "imaging/resample.h"
@@ -75,10 +74,10 @@ bool shapeFromImage(BrushState& b, uint16_t* shape, size_t stride, int32_t size)
     return true;
 }
 
-bool shapeFromSource(EngineState& s, const BrushShapeRequest& r, uint16_t* shape, size_t stride, int32_t size) {
+bool shapeFromSource(BrushState& brush, const BrushShapeRequest& r, uint16_t* shape, size_t stride, int32_t size) {
     const size_t len = r.path ? std::strlen(r.path) : 0;
     if (len < 2 || len >= kMaxShapePathLength) return false;
-    ShapeSourceCache& cache = s.brush.shapeSourceImage;
+    ShapeSourceCache& cache = brush.shapeSourceImage;
     if (!cache.holds(r.path, r.angle)) {
         cache.release();
         loadSource(cache, r);
@@ -86,7 +85,7 @@ bool shapeFromSource(EngineState& s, const BrushShapeRequest& r, uint16_t* shape
         if (r.angle % 360 != 0) rotateSource(cache.image, r.angle);
         cache.angle = r.angle;
     }
-    return shapeFromImage(s.brush, shape, stride, size);
+    return shapeFromImage(brush, shape, stride, size);
 }
 
 }  // namespace
@@ -111,17 +110,17 @@ void drawRoundShape(uint16_t* shape, size_t stride, const RoundShapeParams& p) {
     }
 }
 
-void setBrushShape(EngineState& s, const BrushShapeRequest& r) {
-    Buffer<uint16_t>& buf = s.brush.shapeBuffer;
-    const int32_t maxSize = s.page.maxBrushSize;
+void setBrushShape(const PageGeometry& page, BrushState& brush, const BrushShapeRequest& r) {
+    Buffer<uint16_t>& buf = brush.shapeBuffer;
+    const int32_t maxSize = page.maxBrushSize;
     if (!buf || maxSize <= 0) return;
     const size_t stride = static_cast<size_t>(maxSize);
     std::fill_n(buf.data(), std::min(buf.size(), stride * stride), uint16_t{0});
     // A brush size beyond the buffer's edge is drawn at the edge it can hold.
-    const int32_t size = std::min(s.brush.settings.brushSize, maxSize);
+    const int32_t size = std::min(brush.settings.brushSize, maxSize);
     if (size <= 0 || buf.size() < stride * stride) return;
-    if (shapeFromSource(s, r, buf.data(), stride, size)) return;
-    const BrushSettings& st = s.brush.settings;
+    if (shapeFromSource(brush, r, buf.data(), stride, size)) return;
+    const BrushSettings& st = brush.settings;
     drawRoundShape(buf.data(), stride, {size, st.shapeIntensity, st.edgeSoftness, st.invertShape, r.imageFileOnly});
 }
 

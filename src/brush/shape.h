@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "brush/brush_state.h"
+#include "core/page.h"
+
 namespace orv {
-struct EngineState;
 
 struct BrushShapeRequest {
     const char* path = nullptr;  // image script or image file; null or under 2 characters: round shape
@@ -22,7 +24,7 @@ inline constexpr size_t kMaxShapePathLength = 1024;
 // shapeIntensity, edgeSoftness and invertShape from the brush settings; sets drawingLength
 // to gritRepeat when an image was sized. The source image is cached by path and angle.
 // Does nothing without a shape buffer (no page).
-void setBrushShape(EngineState& s, const BrushShapeRequest& r);
+void setBrushShape(const PageGeometry& page, BrushState& brush, const BrushShapeRequest& r);
 
 // The built-in round shape of edge size into shape (row stride stride): a disc of radius
 // size / 2 with a linear soft rim of edgeSoftness / 255 of the radius, optionally inverted,

@@ -5,8 +5,8 @@
 
 #include "brush/settings.h"
 #include "brush/shape.h"
-#include "api/engine_record.h"
 #include "core/error_texts.h"
+#include "core/last_error.h"
 #include "imaging/grey.h"
 #include "imaging/image_script.h"
 
@@ -19,25 +19,24 @@ constexpr int32_t kGrainTileSide = 600;
 bool longerThanOne(const char* p) { return p && p[0] && p[1]; }
 
 // The brush size the grit is built for: never beyond the page's brush buffers.
-int32_t gritBrushSize(const EngineState& s) {
-    return std::clamp(s.brush.settings.brushSize, 0, std::max(0, s.page.maxBrushSize));
+int32_t gritBrushSize(const PageGeometry& page, const BrushState& brush) {
+    return std::clamp(brush.settings.brushSize, 0, std::max(0, page.maxBrushSize));
 }
 
-bool gritMapsPresent(const EngineState& s) {
-    return s.page.maxBrushSize > 0 && std::all_of(s.brush.gritMaps.begin(), s.brush.gritMaps.end(), [](auto& g) { return bool(g); });
+bool gritMapsPresent(const PageGeometry& page, const BrushState& brush) {
+    return page.maxBrushSize > 0 && std::all_of(brush.gritMaps.begin(), brush.gritMaps.end(), [](auto& g) { return bool(g); });
 }
 
 }  // namespace
 
-void buildRandomGrit(EngineState& s) {
-    BrushState& br = s.brush;
+void buildRandomGrit(const PageGeometry& page, BrushState& br) {
     const BrushSettings& b = br.settings;
     const int32_t c = b.gritCellSize;
     const RandomByteArray& cells = br.gritCellBytes;
     const RandomByteArray& values = br.gritValueBytes;
-    if (c <= 0 || !gritMapsPresent(s) || !cells.data || !values.data || cells.length == 0 || values.length == 0) return;
-    const uint32_t B = static_cast<uint32_t>(s.page.maxBrushSize);
-    const int32_t E = gritBrushSize(s) + 25;
+    if (c <= 0 || !gritMapsPresent(page, br) || !cells.data || !values.data || cells.length == 0 || values.length == 0) return;
+    const uint32_t B = static_cast<uint32_t>(page.maxBrushSize);
+    const int32_t E = gritBrushSize(page, br) + 25;
     const uint32_t L = cells.length;
     const uint32_t cellStep = (L - 2u * static_cast<uint32_t>(c)) / 32767u;
     const uint32_t valueStep = (L - static_cast<uint32_t>(c)) / 32767u;
@@ -70,11 +69,10 @@ void buildRandomGrit(EngineState& s) {
     }
 }
 
-bool applyGrainWindows(EngineState& s, const uint8_t* gray, int32_t w, int32_t h) {
-    BrushState& br = s.brush;
-    const int32_t E = gritBrushSize(s) + 25;
-    if (!gritMapsPresent(s) || w <= E || h <= E) return false;
-    const int32_t B = s.page.maxBrushSize;
+bool applyGrainWindows(const PageGeometry& page, BrushState& br, const uint8_t* gray, int32_t w, int32_t h) {
+    const int32_t E = gritBrushSize(page, br) + 25;
+    if (!gritMapsPresent(page, br) || w <= E || h <= E) return false;
+    const int32_t B = page.maxBrushSize;
     const int32_t edge = std::min(E, B);  // the window is clipped to the B x B pattern
     for (int k = 0; k < kGritMapCount; ++k) {
         br.currentGrit = {k, 0};
@@ -104,20 +102,19 @@ static RgbaImage tiled600(const RgbaImage& img) {
     return tile;
 }
 
-bool applyPaperGrain(EngineState& s, const char* path) {
+bool applyPaperGrain(const PageGeometry& page, BrushState& brush, const char* path) {
     RgbaImage img;
     const SourceRead how = readImageSource(path, img);
     if ((how != SourceRead::Script && how != SourceRead::File) || img.empty()) return false;
     if (how == SourceRead::Script) img = tiled600(img);
     std::vector<uint8_t> grey(checkedSize(img.width, img.height));
     greyPlane(img, grey.data(), static_cast<size_t>(img.width));
-    return applyGrainWindows(s, grey.data(), img.width, img.height);
+    return applyGrainWindows(page, brush, grey.data(), img.width, img.height);
 }
 
-void setTool(EngineState& s, const ToolParams& p) {
-    BrushState& br = s.brush;
+void setTool(const PageGeometry& page, BrushState& br, const EngineSettings& es, const ToolParams& p) {
     BrushSettings& b = br.settings;
-    br.random.seed(s.settings.randomSeed);
+    br.random.seed(es.randomSeed);
     b.shapeIntensity = p.shapeIntensity;
     b.gritCellSize = p.gritCellSize;
     b.gritCellThreshold = p.gritCellThreshold;
@@ -134,11 +131,11 @@ void setTool(EngineState& s, const ToolParams& p) {
     b.shapeAngle = p.shapeAngle;
     b.mixMode = 32;
     if (b.gritCellSize != 0) {
-        buildRandomGrit(s);
+        buildRandomGrit(page, br);
         b.drawingLength = b.gritRepeat;
     }
-    if (longerThanOne(p.paperPath)) applyPaperGrain(s, p.paperPath);
-    failAs(err::SetBrushShape, [&] { setBrushShape(s, {p.shapePath, p.shapeAngle}); });
+    if (longerThanOne(p.paperPath)) applyPaperGrain(page, br, p.paperPath);
+    failAs(err::SetBrushShape, [&] { setBrushShape(page, br, {p.shapePath, p.shapeAngle}); });
     setBlendStrength(b, b.blendStrength);
     setBlendPrimaryColorStrength(b, b.blendPrimaryColorStrength);
     b.tempDisableBlend = b.maskMakerOn = b.eraseModeOn = 0;

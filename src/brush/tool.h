@@ -2,8 +2,10 @@
 #pragma once
 #include <cstdint>
 
+#include "brush/brush_state.h"
+#include "core/page.h"
+
 namespace orv {
-struct EngineState;
 
 struct ToolParams {
     float shapeIntensity;
@@ -27,19 +29,19 @@ struct ToolParams {
 // Seeds the engine sequence, stores the settings (mixMode becomes 32), builds the random
 // grit when gritCellSize is not 0, applies the paper grain, builds the shape, recomputes
 // the blend rests and clears the one-dab flags.
-void setTool(EngineState& s, const ToolParams& p);
+void setTool(const PageGeometry& page, BrushState& brush, const EngineSettings& es, const ToolParams& p);
 
 // The 20 grit patterns from the random byte arrays (cell size c, thresholds from the
 // settings). Every read stays inside the arrays by wrapping to their start.
-void buildRandomGrit(EngineState& s);
+void buildRandomGrit(const PageGeometry& page, BrushState& brush);
 
 // The 20 grit patterns from windows of a grey image at random positions. Returns false
 // (patterns untouched) when the image is not larger than brushSize + 25 both ways.
-bool applyGrainWindows(EngineState& s, const uint8_t* gray, int32_t w, int32_t h);
+bool applyGrainWindows(const PageGeometry& page, BrushState& brush, const uint8_t* gray, int32_t w, int32_t h);
 
 // Loads the paper grain at path (an image script, repeated over a 600 x 600 tile, or an
 // image file) and fills the patterns from its grey levels; false when it cannot be read or
 // is too small.
-bool applyPaperGrain(EngineState& s, const char* path);
+bool applyPaperGrain(const PageGeometry& page, BrushState& brush, const char* path);
 
 }  // namespace orv
