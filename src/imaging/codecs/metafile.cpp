@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/codecs/formats.h"
 
 namespace orv {
 namespace {
