@@ -71,8 +71,8 @@ constexpr ImageFormatRow kFormats[] = {
     {Tiff, "TIFF", isTiff, decodeTiff, nullptr, true,  startTiffRows, false, nullptr,      PerInch,  kRgba, kRgba, false, {".tif", nullptr}},
     {Psd,  "PSD",  isPsd,  decodePsd,  nullptr, true,  nullptr,       false, encodePsd24,  None,     kRgb,  kNone, false, {".psd", nullptr}},
     {Bmp,  "BMP",  isBmp,  decodeBmp,  nullptr, true,  startBmpRows,  true,  nullptr,      PerMetre, kRgb,  kRgb,  false, {".bmp", nullptr}},
-    {Emf,  "EMF",  isEmf,  nullptr, renderMetafile, false, nullptr,   false, encodeEmf24,  None,     kRgb,  kNone, false, {".emf", ".wmf"}},
-    {Wmf,  "WMF",  isWmf,  nullptr, renderMetafile, false, nullptr,   false, nullptr,      None,     kNone, kNone, false, {nullptr, nullptr}},
+    {Emf,  "EMF",  isEmf,  nullptr,    renderEmf, false, nullptr,     false, encodeEmf24,  None,     kRgb,  kNone, false, {".emf", ".wmf"}},
+    {Wmf,  "WMF",  isWmf,  nullptr,    renderWmf, false, nullptr,     false, nullptr,      None,     kNone, kNone, false, {nullptr, nullptr}},
     {Pcx,  "PCX",  isPcx,  decodePcx,  nullptr, false, nullptr,       false, encodePcx24,  None,     kRgb,  kNone, false, {".pcx", nullptr}},
     {Tga,  "TGA",  isTga,  decodeTga,  nullptr, false, startTgaRows,  false, nullptr,      None,     kRgba, kRgba, false, {".tga", nullptr}},
 };
