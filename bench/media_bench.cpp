@@ -108,11 +108,11 @@ double seconds(auto&& f) {
 
 void BM_PageWrite(benchmark::State& st, Case c) {
     setUpPage();
-    EngineState& s = engine();
+    Page& page = engine().page;
     const std::string rowsPath = tmpPath(std::string("rows") + c.extension), directPath = tmpPath(std::string("direct") + c.extension);
     double bestRows = 1e30, bestDirect = 1e30;
     for (auto _ : st) {
-        const double r = seconds([&] { savePageToFile(s, rowsPath.c_str(), c.extension, 72, 3, mergedRowSource(s)); });
+        const double r = seconds([&] { savePageToFile(page, rowsPath.c_str(), c.extension, 72, 3, mergedRowSource(page)); });
         const double d = seconds([&] { c.direct(directPath); });
         st.SetIterationTime(r);
         bestRows = std::min(bestRows, r);

@@ -1,6 +1,7 @@
-// Image scripts: the file format, the effect registry, rotation and resizing.
+// Image scripts: the file format, the registry of image operations, rotation and resizing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -141,22 +142,62 @@ TEST(ImageScriptFiles, RenderFillSourceAndEffects) {
     EXPECT_EQ(out.width, 2);
 }
 
-TEST(ImageScriptEffects, RegistryIsSortedAndUnknownIdsFailWithoutChange) {
-    const auto all = scriptEffects();
-    for (size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].id, all[i].id);
-    ASSERT_NE(findScriptEffect(51), nullptr);
-    EXPECT_STREQ(findScriptEffect(51)->name, "Rotate");
-    EXPECT_EQ(findScriptEffect(52), nullptr);
+TEST(ImageOps, RegistryNamesAndScriptIdsAreUniqueAndFound) {
+    const auto all = imageOps();
+    ASSERT_FALSE(all.empty());
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_NE(all[i].run, nullptr) << all[i].name;
+        EXPECT_NE(all[i].forms, 0) << all[i].name;
+        EXPECT_EQ(findImageOp(all[i].name), &all[i]) << all[i].name;
+        if (all[i].scriptId != 0) {
+            EXPECT_EQ(findScriptOp(all[i].scriptId), &all[i]) << all[i].name;
+        }
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_STRNE(all[i].name, all[j].name);
+            EXPECT_TRUE(all[i].scriptId == 0 || all[i].scriptId != all[j].scriptId) << all[i].name;
+        }
+    }
+    ASSERT_NE(findScriptOp(51), nullptr);
+    EXPECT_STREQ(findScriptOp(51)->name, "Rotate");
+    EXPECT_EQ(findScriptOp(51)->family, OpFamily::Distortion);
+    EXPECT_EQ(findScriptOp(52), nullptr);
+    EXPECT_EQ(findScriptOp(0), nullptr);
+    EXPECT_EQ(findImageOp("rotate"), nullptr) << "names match exactly";
+}
 
+TEST(ImageOps, UnknownIdsWrongFormsAndEmptyImagesFailWithoutChange) {
     RgbaImage img = solid(3, 3, {1, 2, 3, 4});
     const RgbaImage before = img;
-    ScriptEffect turn{51, {}, 0}, unknown{9999, {}, 0};
+    ScriptEffect turn{51, {}}, unknown{9999, {}};
     turn.set(3, 90);
     const ScriptEffect list[] = {turn, unknown};
     EXPECT_FALSE(runScriptEffects(list, img));
     EXPECT_EQ(img.rgba, before.rgba);
     RgbaImage empty;
     EXPECT_FALSE(runScriptEffects(std::span<const ScriptEffect>(&turn, 1), empty));
+    // Rotate takes 4-byte pixels only: a 3-byte view is refused untouched.
+    std::vector<uint8_t> rgb(27, 7);
+    EXPECT_FALSE(runScriptEffects(std::span<const ScriptEffect>(&turn, 1), View8::packed(rgb.data(), 3, 3, 3)));
+    EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 7), 27);
+}
+
+TEST(ImageOps, ScriptEffectsRunOnAViewIntoALargerBuffer) {
+    // A 5 x 5 image inside rows of 7 pixels: the turn matches the owned image's, and the two
+    // columns beyond the view keep their bytes.
+    RgbaImage img = solid(5, 5, {0, 0, 0, 255});
+    setPx(img, 4, 2, {200, 100, 50, 255});
+    std::vector<uint8_t> wide(7 * 5 * 4, 0xEE);
+    for (int y = 0; y < 5; ++y) std::copy_n(img.row(y), 5 * 4, wide.data() + y * 7 * 4);
+    const View8 view{wide.data(), 5, 5, 4, 7 * 4};
+    ScriptEffect turn{51, {}};
+    turn.set(3, 90);
+    ASSERT_TRUE(runScriptEffects(std::span<const ScriptEffect>(&turn, 1), img));
+    ASSERT_TRUE(runScriptEffects(std::span<const ScriptEffect>(&turn, 1), view));
+    for (int y = 0; y < 5; ++y) {
+        EXPECT_TRUE(std::equal(img.row(y), img.row(y) + 5 * 4, wide.data() + y * 7 * 4)) << y;
+        EXPECT_EQ(std::count(wide.data() + y * 7 * 4 + 5 * 4, wide.data() + (y + 1) * 7 * 4, 0xEE), 8) << y;
+    }
+    EXPECT_EQ(px(img, 2, 4), (std::array<uint8_t, 4>{200, 100, 50, 255}));
 }
 
 TEST(Rotate, QuarterTurnsMovePixelsClockwise) {

@@ -1,9 +1,11 @@
 // Codec round trips and refusals of damaged input, on small generated images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "imaging/codecs/codec.h"
+#include "imaging/codecs/formats.h"
 
 using namespace orv;
 
@@ -121,4 +123,53 @@ TEST(MediaCodecs, DamagedInputIsRefusedAndLeavesOutputAlone) {
     const char text[] = "this is a text file named picture.png";
     RgbaImage img;
     EXPECT_FALSE(decodeImage({reinterpret_cast<const uint8_t*>(text), sizeof text}, img));
+}
+
+// Every row of the format table: one way of reading, extensions that name one row, and each
+// offered writer's output recognised as that row and read back at its size and resolution.
+TEST(FormatTable, EveryOfferedWriterReadsBackAsItsOwnRow) {
+    const int w = 19, h = 7;
+    std::vector<std::string> seen;
+    for (const ImageFormatRow& f : imageFormats()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(formatRow(f.id), &f);
+        EXPECT_NE(f.decode == nullptr, f.render == nullptr) << "a row decodes or renders";
+        EXPECT_TRUE((!f.page.rgb && !f.page.rgba) || f.rows) << "page writers need a row encoder";
+        for (const char* ext : f.extensions) {
+            if (!ext) continue;
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), ext), 0) << ext;
+            seen.push_back(ext);
+            EXPECT_EQ(formatForExtension(ext), &f) << ext;
+            EXPECT_TRUE(f.buffer.rgb || f.buffer.rgba) << ext;
+        }
+        for (int ch : {3, 4}) {
+            auto px = pattern(w, h, ch);
+            VectorSink buffer;
+            EXPECT_EQ(writeBufferAs(f, px.data(), w, h, ch, 300, buffer), f.buffer.has(ch)) << ch;
+            std::unique_ptr<RowEncoder> page;
+            VectorSink pageSink;
+            page = startPageRowsAs(f, pageSink, w, h, ch, 300);
+            EXPECT_EQ(page != nullptr, f.page.has(ch)) << ch;
+            if (page) {
+                for (int y = 0; y < h; ++y) ASSERT_TRUE(page->writeRow(px.data() + size_t(y) * w * ch));
+                ASSERT_TRUE(page->finish());
+            }
+            for (const VectorSink* out : {&buffer, &pageSink}) {
+                if (out->bytes.empty()) continue;
+                const ByteSpan span{out->bytes.data(), out->bytes.size()};
+                EXPECT_EQ(sniffFormat(span), &f) << ch;
+                RgbaImage img;
+                ASSERT_TRUE(readImage(span, kWhiteBackground, img)) << ch;
+                EXPECT_EQ(img.width, w);
+                EXPECT_EQ(img.height, h);
+                ImageHeader hdr;
+                if (f.statesResolution && f.decode(span, nullptr, hdr)) {
+                    EXPECT_EQ(hdr.res.x, writtenResolution(f, 300).x) << ch;
+                    EXPECT_EQ(hdr.res.unit, writtenResolution(f, 300).unit) << ch;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(formatForExtension(".jpeg"), nullptr);
+    EXPECT_EQ(formatForExtension(".Tif"), formatRow(ImageFormat::Tiff));
 }

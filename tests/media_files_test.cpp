@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "api/engine_record.h"
-#include "imaging/codecs/codec.h"
+#include "imaging/codecs/formats.h"
 #include "media/image_files.h"
 #include "orvcore.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/codecs/codec.h"
+#include "imaging/codecs/formats.h"
 
 using namespace orv;
 

@@ -35,7 +35,7 @@ void loadSource(ShapeSourceCache& cache, const BrushShapeRequest& r) {
 
 // Turns the image by the angle; a failure leaves it unturned.
 void rotateSource(RgbaImage& image, int32_t angle) {
-    ScriptEffect turn{kRotateEffect, {}, 0};
+    ScriptEffect turn{kRotateEffect, {}};
     turn.set(3, angle);
     turn.set(4, 100);
     runScriptEffects(std::span<const ScriptEffect>(&turn, 1), image);

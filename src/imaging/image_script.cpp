@@ -4,8 +4,9 @@
 #include <new>
 
 #include "imaging/codecs/byte_io.h"
+#include "imaging/codecs/formats.h"
+#include "imaging/rect_copy.h"
 #include "imaging/resample.h"
-#include "media/image_reader.h"
 
 namespace orv {
 namespace {
@@ -105,7 +106,7 @@ private:
     bool effect(std::string_view rest, int number) {
         int32_t id = 0;
         if (!toInt(nextWord(rest), id)) return fail(number, "effect needs an id");
-        if (!findScriptEffect(id)) return fail(number, "unknown effect id " + std::to_string(id));
+        if (!findScriptOp(id)) return fail(number, "unknown effect id " + std::to_string(id));
         if (s_.effects.size() >= kMaxScriptEffects) return fail(number, "too many effects");
         ScriptEffect& e = s_.addEffect(id);
         while (!rest.empty()) {
@@ -138,13 +139,13 @@ bool renderBase(const ImageScript& script, RgbaImage& img) {
         return true;
     }
     RgbaImage src;
-    if (!readImageFile(script.source.c_str(), src) || src.empty()) return false;
+    if (!readImageFile(script.source.c_str(), kWhiteBackground, src) || src.empty()) return false;
     if (src.width == script.width && src.height == script.height) {
         img = std::move(src);
         return true;
     }
     img.resize(script.width, script.height);
-    resampleImage(View8::reading(src.rgba.data(), src.width, src.height, 4), View8::packed(img.rgba.data(), img.width, img.height, 4));
+    resampleImage(src.view(), img.view());
     return true;
 }
 
@@ -185,7 +186,7 @@ SourceRead readImageSource(const char* path, RgbaImage& out, bool fileOnly) {
             return executeImageScript(script, out) ? SourceRead::Script : SourceRead::ScriptNotRendered;
     }
     RgbaImage img;
-    if (!readImageFile(path, img) || img.empty()) return SourceRead::None;
+    if (!readImageFile(path, kWhiteBackground, img) || img.empty()) return SourceRead::None;
     out = std::move(img);
     return SourceRead::File;
 }
@@ -201,19 +202,27 @@ bool executeImageScript(const ImageScript& script, RgbaImage& out) {
     }
 }
 
-bool runScriptEffects(std::span<const ScriptEffect> effects, RgbaImage& image) {
-    if (image.empty()) return false;
+bool runScriptEffects(std::span<const ScriptEffect> effects, const View8& image) {
+    if (!image.valid()) return false;
+    const size_t rowBytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.bytesPerPixel);
+    const size_t stride = static_cast<size_t>(image.stride);
     try {
-        RgbaImage work = image;
+        std::vector<uint8_t> copy(checkedSize(image.width, image.height, image.bytesPerPixel));
+        const View8 work = View8::packed(copy.data(), image.width, image.height, image.bytesPerPixel);
+        copyRect(work.data, rowBytes, image.data, stride, rowBytes, static_cast<size_t>(image.height));
         for (const ScriptEffect& e : effects) {
-            const ScriptEffectInfo* info = findScriptEffect(e.id);
-            if (!info || !info->run(work, e)) return false;
+            const ImageOp* op = findScriptOp(e.id);
+            if (!op || !runImageOp(*op, work, e.values)) return false;
         }
-        image = std::move(work);
+        copyRect(image.data, stride, work.data, rowBytes, rowBytes, static_cast<size_t>(image.height));
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+bool runScriptEffects(std::span<const ScriptEffect> effects, RgbaImage& image) {
+    return runScriptEffects(effects, image.view());
 }
 
 }  // namespace orv

@@ -1,6 +1,6 @@
 // Image scripts: small text files that describe an image by its size, a base (a flat colour
-// or an image file) and a list of effects from the script-effect registry, each with
-// numbered integer values. The format is described in docs/image-script.md.
+// or an image file) and a list of effects, each an operation of the image-operation registry
+// named by its script id, with numbered integer values. The format is described in docs/image-script.md.
 //
 // Scripts work on RGBA images in red, green, blue, alpha order, both when rendered from a
 // file and when their effects run on a caller's image.
@@ -12,10 +12,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pixel_views.h"
 #include "imaging/image.h"
-#include "imaging/script_effects.h"
+#include "imaging/image_ops.h"
 
 namespace orv {
+
+// One effect of a script: the script id of its operation and the values set for it.
+struct ScriptEffect {
+    int32_t id = 0;
+    OpValues values;
+
+    bool set(int32_t index, int32_t v) noexcept { return values.set(index, v); }
+    int32_t value(int32_t index, int32_t fallback) const noexcept { return values.value(index, fallback); }
+};
 
 inline constexpr int32_t kMaxScriptSide = 10000;
 inline constexpr size_t kMaxScriptEffects = 256;
@@ -28,7 +38,7 @@ struct ImageScript {
     std::string source;                   // base image file (resolved path); empty: none
     std::vector<ScriptEffect> effects;    // run in order
 
-    ScriptEffect& addEffect(int32_t id) { return effects.emplace_back(ScriptEffect{id, {}, 0}); }
+    ScriptEffect& addEffect(int32_t id) { return effects.emplace_back(ScriptEffect{id, {}}); }
 };
 
 // Parses script text. Relative source paths are taken from baseDir (empty: as written).
@@ -59,7 +69,9 @@ enum class SourceRead {
 SourceRead readImageSource(const char* path, RgbaImage& out, bool fileOnly = false);
 
 // Runs effects in order on image in place, keeping its size. False, with image unchanged,
-// when an id is unknown, an effect fails or memory runs out; an empty image fails.
+// when an id is unknown, an operation does not take the view's form, an effect fails or
+// memory runs out; an invalid view (an empty image) fails.
+bool runScriptEffects(std::span<const ScriptEffect> effects, const View8& image);
 bool runScriptEffects(std::span<const ScriptEffect> effects, RgbaImage& image);
 
 }  // namespace orv

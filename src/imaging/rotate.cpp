@@ -1,6 +1,7 @@
 #include "imaging/rotate.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace orv {
@@ -11,9 +12,9 @@ struct PremulSample {
     double c[4] = {0, 0, 0, 0};  // r*a, g*a, b*a (a in 0..1), then a*255
 };
 
-void addTexel(const RgbaImage& src, int x, int y, double w, PremulSample& acc) noexcept {
-    if (w == 0.0 || x < 0 || y < 0 || x >= src.width || y >= src.height) return;
-    const uint8_t* p = src.row(y) + static_cast<size_t>(x) * 4;
+void addTexel(const View8& src, int x, int y, double w, PremulSample& acc) noexcept {
+    if (w == 0.0 || !src.contains(x, y)) return;
+    const uint8_t* p = src.pixel(x, y);
     const double a = p[3] * (1.0 / 255.0);
     acc.c[0] += w * p[0] * a;
     acc.c[1] += w * p[1] * a;
@@ -26,14 +27,23 @@ uint8_t toByte(double v) noexcept {
     return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
+bool wholeTurns(double degrees) noexcept {
+    const double turns = degrees / 360.0;
+    return turns == std::floor(turns);
+}
+
+void copyRows(const View8& src, const View8& out) noexcept {
+    for (int32_t y = 0; y < src.height; ++y) std::memcpy(out.row(y), src.row(y), static_cast<size_t>(src.width) * 4);
+}
+
 }  // namespace
 
-void rotateImage(const RgbaImage& src, double degrees, RgbaImage& out) {
-    out.resize(src.width, src.height);
-    if (src.empty()) return;
-    const double turns = degrees / 360.0;
-    if (turns == std::floor(turns)) {
-        out.rgba = src.rgba;
+void rotateImage(const View8& src, double degrees, const View8& out) {
+    if (!src.valid() || !out.valid() || src.bytesPerPixel != 4 || out.bytesPerPixel != 4 || src.width != out.width ||
+        src.height != out.height)
+        return;
+    if (wholeTurns(degrees)) {
+        copyRows(src, out);
         return;
     }
     const double rad = degrees * (std::numbers::pi / 180.0);
@@ -64,6 +74,19 @@ void rotateImage(const RgbaImage& src, double degrees, RgbaImage& out) {
             o[3] = toByte(acc.c[3]);
         }
     }
+}
+
+void rotateImage(const RgbaImage& src, double degrees, RgbaImage& out) {
+    out.resize(src.width, src.height);
+    rotateImage(src.view(), degrees, out.view());
+}
+
+void rotateInPlace(const View8& image, double degrees) {
+    if (!image.valid() || image.bytesPerPixel != 4 || wholeTurns(degrees)) return;
+    RgbaImage copy;
+    copy.resize(image.width, image.height);
+    copyRows(image, copy.view());
+    rotateImage(copy.view(), degrees, image);
 }
 
 }  // namespace orv

@@ -1,15 +1,20 @@
 // Turning an RGBA image about its centre while keeping its size.
 #pragma once
+#include "core/pixel_views.h"
 #include "imaging/image.h"
 
 namespace orv {
 
-// Turns src by degrees about its centre into out (same width and height). Positive angles
-// turn clockwise as displayed (rows run downward). Each output pixel samples the source
-// bilinearly at the inverse-turned position, weighting colour by alpha; positions outside
-// the source read transparent black, so corners that leave the frame are lost and uncovered
-// corners become transparent. A whole number of turns copies the image unchanged. out may
-// not alias src.
+// Turns src by degrees about its centre into out, two 4-byte views of the same size that do
+// not overlap. Positive angles turn clockwise as displayed (rows run downward). Each output
+// pixel samples the source bilinearly at the inverse-turned position, weighting colour by
+// alpha; positions outside the source read transparent black, so corners that leave the
+// frame are lost and uncovered corners become transparent. A whole number of turns copies
+// the image unchanged. Views of another form or size are left alone.
+void rotateImage(const View8& src, double degrees, const View8& out);
+// The same into an owned image, which takes src's size. out may not alias src.
 void rotateImage(const RgbaImage& src, double degrees, RgbaImage& out);
+// Turns a 4-byte view in place, through a copy of its pixels.
+void rotateInPlace(const View8& image, double degrees);
 
 }  // namespace orv

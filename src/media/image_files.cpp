@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "core/pixel_transfer.h"
-#include "imaging/codecs/metafile.h"
+#include "imaging/codecs/formats.h"
 #include "imaging/resample.h"
-#include "media/file_formats.h"
 #include "media/new_rgba.h"
 
 namespace orv {
@@ -30,30 +29,17 @@ int32_t snapDpi(uint32_t dpi) noexcept {
 int32_t dpiFromFile(const char* path) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes)) return 72;
-    ByteSpan span{bytes.data(), bytes.size()};
-    const ImageFormat f = guessImageFormat(span);
-    // Only these formats state a resolution the engine honours.
-    if (f != ImageFormat::Bmp && f != ImageFormat::Jpeg && f != ImageFormat::Png && f != ImageFormat::Tiff &&
-        f != ImageFormat::Psd)
-        return 72;
+    const ByteSpan span{bytes.data(), bytes.size()};
+    const ImageFormatRow* f = sniffFormat(span);
     ImageHeader h;
-    if (!decoderFor(f)(span, nullptr, h)) return 72;
+    if (!f || !f->statesResolution || !f->decode || !f->decode(span, nullptr, h)) return 72;
     return snapDpi(dpiOfResolution(h.res));
 }
 
-bool readAnyImage(const char* path, uint32_t metafileBackground, RgbaImage& out) {
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) return false;
-    ByteSpan span{bytes.data(), bytes.size()};
-    const ImageFormat f = guessImageFormat(span);
-    if (f == ImageFormat::Emf || f == ImageFormat::Wmf) return renderMetafile(span, metafileBackground, out);
-    return decodeImage(span, out);
-}
-
-bool readIntoNewRGBA(NewRgbaBuffer& b, const char* path, uint32_t metafileBackground) {
+bool readIntoNewRGBA(MediaState& m, const char* path, uint32_t metafileBackground) {
     RgbaImage img;
-    if (!readAnyImage(path, metafileBackground, img)) return false;
-    replaceNewRGBA(b, std::move(img));
+    if (!readImageFile(path, metafileBackground, img)) return false;
+    replaceNewRGBA(m, std::move(img));
     return true;
 }
 
@@ -61,7 +47,7 @@ bool readIntoBuffer(const char* path, uint8_t* dst, int32_t width, int32_t heigh
                     uint32_t metafileBackground) {
     if (!dst) return false;
     RgbaImage img;
-    if (!readAnyImage(path, metafileBackground, img) || img.width != width || img.height != height) return false;
+    if (!readImageFile(path, metafileBackground, img) || img.width != width || img.height != height) return false;
     if (channels == 4)
         std::memcpy(dst, img.rgba.data(), img.rgba.size());
     else
@@ -71,12 +57,11 @@ bool readIntoBuffer(const char* path, uint8_t* dst, int32_t width, int32_t heigh
 
 int32_t writeImageBuffer(const uint8_t* pixels, int32_t width, int32_t height, int channels, const char* path,
                          const char* extension, int32_t dpi) {
-    const FileFormatEntry* e = findFileFormat(extension);
-    BufferWriteFn write = e ? (channels == 4 ? e->rgba32 : e->rgb24) : nullptr;
-    if (!write || !pixels || width <= 0 || height <= 0) return 0;
+    const ImageFormatRow* f = formatForExtension(extension);
+    if (!f || !f->buffer.has(channels) || !pixels || width <= 0 || height <= 0) return 0;
     FileSink sink(path);
     if (!sink.isOpen()) return 0;
-    bool good = write(pixels, width, height, dpi, sink);
+    bool good = writeBufferAs(*f, pixels, width, height, channels, dpi, sink);
     return sink.close() && good ? 1 : 0;
 }
 
@@ -85,13 +70,13 @@ namespace {
 // A side of at least one pixel: a very long, thin image would otherwise give a side of 0.
 int32_t side(float v) noexcept { return v >= 1.0f ? static_cast<int32_t>(v) : 1; }
 
-// Reads the source, scales its colour to the size sizeOf gives and writes it through the row
-// encoder without a resolution record.
+// Reads the source, scales its colour to the size sizeOf gives and writes it through the
+// format's row encoder without a resolution record.
 template <class SizeFn>
-void writeScaled(const char* source, const char* destination, SizeFn sizeOf, StartRowsFn start, bool bottomUp,
-                 int quality) {
+void writeScaled(const char* source, const char* destination, SizeFn sizeOf, ImageFormat format, int quality) {
+    const ImageFormatRow& f = *formatRow(format);
     RgbaImage img;
-    if (!readAnyImage(source, 0xFFFFFF, img)) return;
+    if (!readImageFile(source, kWhiteBackground, img)) return;
     const int32_t w = img.width, h = img.height;
     const PictureSize size = sizeOf(w, h);
     std::vector<uint8_t> rgb(checkedSize(w, h, 3));
@@ -106,7 +91,7 @@ void writeScaled(const char* source, const char* destination, SizeFn sizeOf, Sta
     p.quality = quality;
     FileSink sink(destination);
     if (!sink.isOpen()) return;
-    encodeWithRows(start, bottomUp, scaled.data(), p, sink);
+    encodeWithRows(f.rows, f.bottomUp, scaled.data(), p, sink);
     sink.close();
 }
 
@@ -128,17 +113,13 @@ PictureSize webPicSize(int32_t width, int32_t height, int32_t maxWidth, int32_t 
     return s;
 }
 
-}  // namespace orv
-
-namespace orv {
-
 void makeThumbnail(const char* source, const char* destination) {
-    writeScaled(source, destination, thumbnailSize, startBmpRows, true, 0);
+    writeScaled(source, destination, thumbnailSize, ImageFormat::Bmp, 0);
 }
 
 void makeWebPic(const char* source, const char* destination, int32_t maxWidth, int32_t maxHeight) {
     auto size = [&](int32_t w, int32_t h) { return webPicSize(w, h, maxWidth, maxHeight); };
-    writeScaled(source, destination, size, startJpegRows, false, 75);
+    writeScaled(source, destination, size, ImageFormat::Jpeg, 75);
 }
 
 }  // namespace orv

@@ -16,11 +16,16 @@ int32_t dpiFromFile(const char* path);
 uint32_t dpiOfResolution(const Resolution& r) noexcept;
 int32_t snapDpi(uint32_t dpi) noexcept;
 
-// Decodes by content; metafiles are rendered over the given colour (red in bits 0-7).
-bool readAnyImage(const char* path, uint32_t metafileBackground, RgbaImage& out);
+// The colour word metafiles are read over when the host reads a file: the high bytes of a
+// 16-bit red, green, blue colour packed as red + 256 x green + 65536 x blue.
+constexpr uint32_t metafileBackground(const uint16_t rgb16[3]) noexcept {
+    return uint32_t(rgb16[0] >> 8) + 256u * uint32_t(rgb16[1] >> 8) + 65536u * uint32_t(rgb16[2] >> 8);
+}
 
 // Replaces the loaded-image buffer with the file's image; false (buffer untouched) on failure.
-bool readIntoNewRGBA(NewRgbaBuffer& b, const char* path, uint32_t metafileBackground);
+// Files are read by content (imaging/codecs/formats.h); metafiles are rendered over the
+// given colour (red in bits 0-7).
+bool readIntoNewRGBA(MediaState& m, const char* path, uint32_t metafileBackground);
 // Copies the image into dst (RGB24 with channels 3, RGBA32 with 4) only when it is exactly
 // width x height; false otherwise, dst untouched.
 bool readIntoBuffer(const char* path, uint8_t* dst, int32_t width, int32_t height, int channels,

@@ -1,21 +1,20 @@
 // Files and media: the loaded-image buffer and the open movie and document.
 #pragma once
 #include <cstdint>
-#include <vector>
 
-#include "core/buffer.h"
+#include "imaging/image.h"
 
 namespace orv {
 
-// The engine's single loaded-image buffer: width x height RGBA32 pixels, rows packed. The
-// size is set before the pixels are allocated and keeps its last value after the pixels are
-// freed.
+// The engine's single loaded-image buffer: an RGBA image, rows packed. Its size is set
+// before the pixels are allocated and keeps its last value after the pixels are freed:
+// freeing releases image.rgba only.
 struct NewRgbaBuffer {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> pixels;  // empty: no buffer
+    RgbaImage image;  // rgba empty: no buffer
 
-    bool present() const noexcept { return !pixels.empty(); }
+    bool present() const noexcept { return !image.rgba.empty(); }
+    int32_t width() const noexcept { return image.width; }
+    int32_t height() const noexcept { return image.height; }
 };
 
 struct MediaState {

@@ -6,22 +6,20 @@
 #include <vector>
 
 #include "composite/merge.h"
-#include "api/engine_record.h"
 #include "core/pixel_transfer.h"
-#include "media/file_formats.h"
+#include "imaging/codecs/formats.h"
 
 namespace orv {
 
-PageRowSource mergedRowSource(EngineState& s) {
-    return [&s](int32_t y, uint16_t* row) { mergeRect(s.page, row, 0, y, s.page.pageWidth, 1); };
+PageRowSource mergedRowSource(Page& page) {
+    return [&page](int32_t y, uint16_t* row) { mergeRect(page, row, 0, y, page.pageWidth, 1); };
 }
 
-bool savePageToFile(EngineState& s, const char* path, const char* extension, int32_t dpi, int channels,
+bool savePageToFile(const PageGeometry& g, const char* path, const char* extension, int32_t dpi, int channels,
                     const PageRowSource& rows) {
-    const FileFormatEntry* e = findFileFormat(extension);
-    const PageRowsWriter writer = e ? (channels == 4 ? e->page32 : e->page24) : PageRowsWriter{};
-    const int32_t w = s.page.pageWidth, h = s.page.pageHeight;
-    if (!writer.start || w <= 0 || h <= 0) return false;
+    const ImageFormatRow* f = formatForExtension(extension);
+    const int32_t w = g.pageWidth, h = g.pageHeight;
+    if (!f || !f->page.has(channels) || w <= 0 || h <= 0) return false;
     std::vector<uint16_t> row64;
     std::vector<uint8_t> out;
     try {
@@ -32,11 +30,11 @@ bool savePageToFile(EngineState& s, const char* path, const char* extension, int
     }
     FileSink sink(path);
     if (!sink.isOpen()) return false;
-    std::unique_ptr<RowEncoder> enc = writer.start(sink, w, h, dpi);
+    std::unique_ptr<RowEncoder> enc = startPageRowsAs(*f, sink, w, h, channels, dpi);
     bool good = enc != nullptr;
     const uint8_t* src = reinterpret_cast<const uint8_t*>(row64.data());
     for (int32_t i = 0; good && i < h; ++i) {
-        rows(writer.bottomUp ? h - 1 - i : i, row64.data());
+        rows(f->bottomUp ? h - 1 - i : i, row64.data());
         if (channels == 4)
             rgba64ToRGBA32(out.data(), w * 4, src, w * 8, w, 1);
         else

@@ -4,19 +4,22 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/page.h"
+
 namespace orv {
-struct EngineState;
 
 // Fills `row` with page row y of the flattened page: pageWidth RGBA64 pixels.
 using PageRowSource = std::function<void(int32_t y, uint16_t* row)>;
 
 // The page's own rows: the visible layers merged for the rectangle (0, y, pageWidth, 1).
-PageRowSource mergedRowSource(EngineState& s);
+// The source refers to page, which must outlive it.
+PageRowSource mergedRowSource(Page& page);
 
-// Writes the page with the row writer the extension names for 3 (RGB) or 4 (RGBA) channels.
-// An extension without such a writer, an empty page or rows that cannot be allocated write
-// nothing (the path is not touched). Returns whether the file was written completely.
-bool savePageToFile(EngineState& s, const char* path, const char* extension, int32_t dpi, int channels,
+// Writes a page of the given size with the page writer the extension's format offers for 3
+// (RGB) or 4 (RGBA) channels. An extension without such a writer, an empty page or rows
+// that cannot be allocated write nothing (the path is not touched). Returns whether the file
+// was written completely.
+bool savePageToFile(const PageGeometry& g, const char* path, const char* extension, int32_t dpi, int channels,
                     const PageRowSource& rows);
 
 }  // namespace orv

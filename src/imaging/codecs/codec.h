@@ -1,5 +1,6 @@
-// The codec layer: formats recognised by content, the decoder of each format, the row
-// encoders and the limits every decoder applies before it allocates.
+// The codec layer: the decoder of each format, the row encoders, the whole-buffer writers
+// and the limits every decoder applies before it allocates. imaging/codecs/formats.h ties
+// them into one row per format.
 //
 // Each format has one decode function over bytes in memory. With out null it reads only the
 // header (size and resolution); otherwise it decodes to RGBA. A decoder refuses (returns
@@ -14,6 +15,7 @@
 
 namespace orv {
 
+// The id of a format's row in the format table.
 enum class ImageFormat : uint8_t { Unknown, Bmp, Jpeg, Png, Tiff, Gif, Pcx, Psd, Tga, Emf, Wmf };
 
 // The unit a file states its resolution in.
@@ -60,14 +62,6 @@ bool decodeGif(ByteSpan in, RgbaImage* out, ImageHeader& header);
 bool decodeTga(ByteSpan in, RgbaImage* out, ImageHeader& header);
 bool decodePcx(ByteSpan in, RgbaImage* out, ImageHeader& header);
 bool decodePsd(ByteSpan in, RgbaImage* out, ImageHeader& header);
-
-// The format of the bytes, by signature; Unknown when none matches.
-ImageFormat guessImageFormat(ByteSpan in) noexcept;
-// The decoder of a format, null for metafiles and Unknown.
-DecodeFn decoderFor(ImageFormat f) noexcept;
-
-// Decodes any supported raster format by content. False (out untouched) on failure.
-bool decodeImage(ByteSpan in, RgbaImage& out, ImageHeader* header = nullptr);
 
 // ---- Writing -------------------------------------------------------------------------------
 

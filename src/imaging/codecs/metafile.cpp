@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace orv {
 namespace {
 
@@ -98,6 +97,8 @@ bool drawPlaced(std::vector<Placed>& placed, int64_t w, int64_t h, size_t fileSi
     out = std::move(canvas);
     return true;
 }
+
+}  // namespace
 
 bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     ByteReader r(in);
@@ -232,16 +233,6 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
         placed.push_back(std::move(pl));
     }
     return drawPlaced(placed, boxW, boxH, in.size, background, out);
-}
-
-}  // namespace
-
-bool renderMetafile(ByteSpan in, uint32_t background, RgbaImage& out) {
-    switch (guessImageFormat(in)) {
-        case ImageFormat::Emf: return renderEmf(in, background, out);
-        case ImageFormat::Wmf: return renderWmf(in, background, out);
-        default: return false;
-    }
 }
 
 bool encodeEmf24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink) {

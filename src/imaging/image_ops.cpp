@@ -1,0 +1,45 @@
+#include "imaging/image_ops.h"
+
+#include "imaging/rotate.h"
+
+namespace orv {
+namespace {
+
+using enum OpFamily;
+
+// Value 3: degrees, positive clockwise as displayed. Value 4 is a percentage every caller
+// passes as 100; it is accepted and does not change the result.
+bool rotateOp(const View8& image, const OpValues& v) {
+    rotateInPlace(image, v.value(3, 0));
+    return true;
+}
+
+// One row per operation, grouped by family; an operation's kernel lives in its own file.
+constexpr ImageOp kOps[] = {
+    // name      family      script id  forms    run
+    {"Rotate", Distortion, 51, kRgba32, rotateOp},
+};
+
+}  // namespace
+
+std::span<const ImageOp> imageOps() noexcept { return kOps; }
+
+const ImageOp* findImageOp(std::string_view name) noexcept {
+    for (const ImageOp& op : kOps)
+        if (name == op.name) return &op;
+    return nullptr;
+}
+
+const ImageOp* findScriptOp(int32_t scriptId) noexcept {
+    if (scriptId == 0) return nullptr;
+    for (const ImageOp& op : kOps)
+        if (op.scriptId == scriptId) return &op;
+    return nullptr;
+}
+
+bool runImageOp(const ImageOp& op, const View8& image, const OpValues& values) {
+    if (!image.valid() || !takesForm(op.forms, image.bytesPerPixel)) return false;
+    return op.run(image, values);
+}
+
+}  // namespace orv
