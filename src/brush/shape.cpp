@@ -56,8 +56,8 @@ bool shapeFromImage(BrushState& b, uint16_t* shape, size_t stride, int32_t size)
         // Enlarged smoothly when the brush is at least as wide as the image, else shrunk by
         // area averaging.
         const RgbaImage& src = b.shapeSourceImage.image;
-        const View8 from = View8::reading(src.rgba.data(), src.width, src.height, 4);
-        const View8 to = View8::packed(sized.rgba.data(), size, size, 4);
+        const View8 from = src.view();
+        const View8 to = sized.view();
         if (size >= src.width) resizeSmooth(from, to);
         else decimateImage(from, to);
     } catch (const std::bad_alloc&) {
