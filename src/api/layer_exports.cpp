@@ -19,23 +19,37 @@ ORV_API void ORV_CALL ORV_DeleteLayer(int32_t layer) {
 ORV_API void ORV_CALL ORV_SetLayer(int32_t layer) {
     guarded(nullptr, [&] { setLayerAndBackBuffer(engine().page, engine().undo, layer); });
 }
-ORV_API int32_t ORV_CALL ORV_GetLayerNum(void) { return engine().page.layers.currentLayerNumber; }
+ORV_API int32_t ORV_CALL ORV_GetLayerNum(void) {
+    return guarded(nullptr, int32_t{}, [&] { return engine().page.layers.currentLayerNumber; });
+}
 ORV_API void ORV_CALL ORV_SetLayerOptions(int32_t layer, uint8_t visible, uint8_t lockAlpha, int32_t opacityPercent,
                                           const char* blendName) {
     guarded(nullptr, [&] { setLayerOptions(engine().page, layer, {visible, lockAlpha, opacityPercent, blendName, blendModeFromName(blendName)}); });
 }
-ORV_API void ORV_CALL ORV_SwapLayers(int32_t a, int32_t b) { swapLayers(engine().page.layers, a, b); }
-ORV_API int32_t ORV_CALL ORV_GetLayerCount(void) { return layerCount(engine().page.layers); }
-ORV_API void ORV_CALL ORV_GetLayerData(void* dst, int32_t layer) { getLayerData(engine().page, dst, layer); }
-ORV_API void ORV_CALL ORV_SetLayerData(const void* src, int32_t layer) { setLayerData(engine().page, src, layer); }
-ORV_API void ORV_CALL ORV_CopyLayerData(int32_t from, int32_t to) { copyLayerData(engine().page, from, to); }
+ORV_API void ORV_CALL ORV_SwapLayers(int32_t a, int32_t b) {
+    guarded(nullptr, [&] { swapLayers(engine().page.layers, a, b); });
+}
+ORV_API int32_t ORV_CALL ORV_GetLayerCount(void) {
+    return guarded(nullptr, int32_t{}, [&] { return layerCount(engine().page.layers); });
+}
+ORV_API void ORV_CALL ORV_GetLayerData(void* dst, int32_t layer) {
+    guarded(nullptr, [&] { getLayerData(engine().page, dst, layer); });
+}
+ORV_API void ORV_CALL ORV_SetLayerData(const void* src, int32_t layer) {
+    guarded(nullptr, [&] { setLayerData(engine().page, src, layer); });
+}
+ORV_API void ORV_CALL ORV_CopyLayerData(int32_t from, int32_t to) {
+    guarded(nullptr, [&] { copyLayerData(engine().page, from, to); });
+}
 ORV_API void ORV_CALL ORV_FindDataExtentsLayer(int32_t layer, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
-    Extents e;
-    if (!findDataExtents(engine().page, layer, e)) return;
-    if (left) *left = e.left;
-    if (top) *top = e.top;
-    if (right) *right = e.right;
-    if (bottom) *bottom = e.bottom;
+    guarded(nullptr, [&] {
+        Extents e;
+        if (!findDataExtents(engine().page, layer, e)) return;
+        if (left) *left = e.left;
+        if (top) *top = e.top;
+        if (right) *right = e.right;
+        if (bottom) *bottom = e.bottom;
+    });
 }
 
 }  // extern "C"

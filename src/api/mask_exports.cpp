@@ -118,12 +118,16 @@ ORV_API void ORV_CALL ORV_AdjustRGBA32RectByMaskAndTexture(void* buf, int32_t x,
 }
 ORV_API void ORV_CALL ORV_ReplaceFromRGBAImageAlphaRange(void* buf, int32_t alpha, int32_t tolerance, uint8_t r, uint8_t g,
                                                          uint8_t b, uint8_t a) {
-    const uint8_t color[4] = {r, g, b, a};
-    guarded(nullptr, [&] { replaceFromAlphaRange(engine().page, bytes(buf), alpha, tolerance, color); });
+    guarded(nullptr, [&] {
+        const uint8_t color[4] = {r, g, b, a};
+        replaceFromAlphaRange(engine().page, bytes(buf), alpha, tolerance, color);
+    });
 }
 ORV_API void ORV_CALL ORV_ColorRGBA32FromFloodMask(void* buf, const void* map, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    const uint8_t color[4] = {r, g, b, a};
-    guarded(nullptr, [&] { colorFromFloodMap(engine().page, bytes(buf), bytes(map), color); });
+    guarded(nullptr, [&] {
+        const uint8_t color[4] = {r, g, b, a};
+        colorFromFloodMap(engine().page, bytes(buf), bytes(map), color);
+    });
 }
 ORV_API void ORV_CALL ORV_LoadRGBA32Layer_BAD(void* src, int32_t ignored, int32_t layer, int32_t adjustWidth,
                                               int32_t adjustHeight, uint8_t adjust) {
