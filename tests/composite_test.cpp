@@ -22,6 +22,16 @@ namespace {
 
 constexpr int W = 70, H = 45;
 
+// The plan ORV_Render makes of the engine's page, view, paint layer and mask settings.
+RenderPlan planOf(const RenderRequest& r) {
+    const MaskState& m = engine().mask;
+    SelectionOverlay sel;
+    sel.shown = m.maskDisplayed && engine().page.maskActive;
+    for (int c = 0; c < 3; ++c) sel.colour1[c] = m.maskOverlayColor1[c], sel.colour2[c] = m.maskOverlayColor2[c];
+    sel.mode = m.maskOverlayMode;
+    return makeRenderPlan(engine().page, engine().view, &engine().brush.paintLayer, sel, r);
+}
+
 struct RenderPage : ::testing::Test {
     void SetUp() override {
         ORV_CreateImage(nullptr, W, H, 16, 0);
@@ -52,7 +62,7 @@ struct RenderPage : ::testing::Test {
     // Renders (x, y, w, h) into a buffer of exactly the expected output size plus guard bytes.
     static std::vector<uint8_t> renderOut(int x, int y, int w, int h, int outW, int outH, RenderPath path = RenderPath::Rows) {
         std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 3 + 64, 0xCD);
-        RenderPlan p = makeRenderPlan(engine(), {out.data(), outW * 3, x, y, w, h});
+        RenderPlan p = planOf({out.data(), outW * 3, x, y, w, h});
         EXPECT_EQ(p.outCols, p.empty() ? p.outCols : outW);
         EXPECT_EQ(p.outRows, p.empty() ? p.outRows : outH);
         renderPlan(p, path);
@@ -119,7 +129,7 @@ TEST_F(RenderPage, RowRendererEqualsReferenceOnRandomStacks) {
             ORV_SetViewSize(100 + static_cast<int>(g() % 60), 50 + static_cast<int>(g() % 60));
             const int x = static_cast<int>(g() % 20) - 5, y = static_cast<int>(g() % 20) - 5;
             const int w = 20 + static_cast<int>(g() % 60), h = 10 + static_cast<int>(g() % 40);
-            RenderPlan p = makeRenderPlan(engine(), {reinterpret_cast<uint8_t*>(1), 0, x, y, w, h});
+            RenderPlan p = planOf({reinterpret_cast<uint8_t*>(1), 0, x, y, w, h});
             ASSERT_FALSE(p.empty());
             const int stride = p.outCols * 3 + 5;
             std::vector<uint8_t> a(static_cast<size_t>(stride) * p.outRows, 1), b(a.size(), 2);
@@ -158,7 +168,7 @@ TEST_F(RenderPage, BackgroundIsOpaqueAndOpacityScalesIt) {
 
     ORV_SetLayerOptions(1, 1, 0, 50, "Normal");  // opacity 128: alpha (129 x 0xFFFF) >> 8
     fill(1, 0, 0, 0, 0xFFFF);
-    const Px c = compositeReference(makeRenderPlan(engine(), {o.data(), W * 3, 0, 0, W, H}), 0, 0);
+    const Px c = compositeReference(planOf({o.data(), W * 3, 0, 0, W, H}), 0, 0);
     EXPECT_EQ(c.a, (129u * 0xFFFF) >> 8);
     o = renderOut(0, 0, W, H, W, H);
     const uint32_t a = c.a, back = (0xFFFFu * (0xFFFF - a)) >> 8;
@@ -187,7 +197,7 @@ TEST_F(RenderPage, OpaqueShortcutsAndSkips) {
         ORV_SetLayerOptions(2, 1, 0, 100, r.mode);
         fill(2, 0, 0, 0, r.alpha);
         std::vector<uint8_t> o(48);
-        const Px c = compositeReference(makeRenderPlan(engine(), {o.data(), 12, 0, 0, 4, 4}), 1, 1);
+        const Px c = compositeReference(planOf({o.data(), 12, 0, 0, 4, 4}), 1, 1);
         EXPECT_EQ(c.r, r.red) << r.mode << " alpha " << std::hex << r.alpha;
         EXPECT_EQ(c.a, r.alpha16) << r.mode << " alpha " << std::hex << r.alpha;
     }
