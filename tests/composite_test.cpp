@@ -2,6 +2,8 @@
 // references, the documented cases, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,6 +15,7 @@
 #include "composite/blend_modes.h"
 #include "composite/merge.h"
 #include "composite/render.h"
+#include "core/row_bands.h"
 #include "api/engine_record.h"
 #include "orvcore.h"
 
@@ -143,6 +146,37 @@ TEST_F(RenderPage, RowRendererEqualsReferenceOnRandomStacks) {
                 ASSERT_EQ(0, std::memcmp(&a[j * stride], &b[j * stride], p.outCols * 3))
                     << "trial " << trial << " scale " << v.scale << " zoom " << v.zoom << " row " << j;
         }
+    }
+}
+
+// The row-band runner: every row in exactly one band, bands in order on unit boundaries,
+// each band run once.
+TEST(RowBands, CoverEveryRowOnceOnUnitBoundaries) {
+    const struct { int32_t rows, unit; int count; } cases[] = {
+        {0, 1, 2}, {1, 1, 2}, {7, 1, 2}, {10, 3, 2}, {10, 3, 4}, {5, 4, 3}, {100, 1, 7}, {9, 1, 0}, {9, 0, 2},
+    };
+    for (const auto& c : cases) {
+        const RowBands b{c.rows, c.unit, c.count};
+        const int n = std::max(c.count, 1);
+        std::vector<std::atomic<int>> hits(static_cast<size_t>(c.rows));
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(n));
+        runRowBands(b, [&](int band, int32_t first, int32_t last) {
+            ++runs[static_cast<size_t>(band)];
+            EXPECT_EQ(first, b.begin(band));
+            EXPECT_EQ(last, b.begin(band + 1));
+            for (int32_t j = first; j < last; ++j) ++hits[static_cast<size_t>(j)];
+        });
+        const std::string at = "rows " + std::to_string(c.rows) + " unit " + std::to_string(c.unit) + " count " + std::to_string(c.count);
+        EXPECT_EQ(b.begin(0), 0) << at;
+        EXPECT_EQ(b.begin(n), c.rows) << at;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(runs[static_cast<size_t>(i)], 1) << at << " band " << i;
+            EXPECT_LE(b.begin(i), b.begin(i + 1)) << at << " band " << i;
+            if (b.begin(i) < c.rows) {
+                EXPECT_EQ(b.begin(i) % std::max(c.unit, 1), 0) << at << " band " << i;
+            }
+        }
+        for (int32_t j = 0; j < c.rows; ++j) EXPECT_EQ(hits[static_cast<size_t>(j)], 1) << at << " row " << j;
     }
 }
 

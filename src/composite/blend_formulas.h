@@ -11,7 +11,6 @@
 // blend_modes.h: adding a mode means adding its functions here and its row there.
 #pragma once
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 

@@ -144,7 +144,7 @@ constexpr bool rowsMatchIds(const std::array<BlendModeRow, kBlendModeCount>& t) 
 inline constexpr std::array<BlendModeRow, kBlendModeCount> kBlendModes = blend_table_detail::makeTable();
 static_assert(blend_table_detail::rowsMatchIds(kBlendModes), "row i has id i; alpha-only rows, and only they, carry a transform and a same-mode rule");
 
-// The row of an id; an id outside 0..40 is Normal in every respect.
+// The row of an id; an id outside 0..40 gets the Normal row, every flag included.
 inline const BlendModeRow& blendRow(int32_t id) noexcept {
     return kBlendModes[(id >= 0 && id < kBlendModeCount) ? id : kBlendNormal];
 }

@@ -110,14 +110,14 @@ template <blend::Formula F>
 void plainRow(const MergeParams& p, const uint16_t* s, uint16_t* d, int n) noexcept {
     const BlendModeRow& row = blendRow(p.mode);
     const BlendModeRow& as = blendRow(row.blendsAs);
-    const bool skipZero = row.skipsClearSource, texturize = as.emptyStaysEmpty, opaqueReplaces = as.opaqueReplaces;
+    const bool skipZero = row.skipsClearSource, emptyStaysEmpty = as.emptyStaysEmpty, opaqueReplaces = as.opaqueReplaces;
     const uint32_t opacity = p.opacity;
     for (int i = 0; i < n; ++i, s += 4, d += 4) {
         uint32_t a = s[3];
         if (a == 0 && skipZero) continue;
         a = applyOpacity(a, opacity);
         const Px c{s[0], s[1], s[2], a};
-        if (d[3] == 0) store(d, texturize ? Px{0, 0, 0, 0} : c, p.keepAlpha);
+        if (d[3] == 0) store(d, emptyStaysEmpty ? Px{0, 0, 0, 0} : c, p.keepAlpha);
         else if (a == 0) continue;
         else if (a >= 0xFF00 && opaqueReplaces) store(d, c, p.keepAlpha);
         else store(d, blendMerge<F>(c, d), p.keepAlpha);

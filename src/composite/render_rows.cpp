@@ -158,7 +158,7 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
 // Every step, decided per pixel.
 template <bool Gather>
 void generalPass(RowState& st, const Pass& P, int n) noexcept {
-    const BlendModeRow& mode = *P.mode;
+    const BlendModeRow mode = *P.mode;  // a copy: no store in the loop can change it
     const blend::Transform t = mode.transform;
     for (int i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
