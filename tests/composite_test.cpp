@@ -149,6 +149,11 @@ TEST_F(RenderPage, RowRendererEqualsReferenceOnRandomStacks) {
     }
 }
 
+// The loops call the transform of every alpha-only row without a test for null.
+TEST(BlendModes, AlphaOnlyRowsAndOnlyTheyHaveATransform) {
+    for (const BlendModeRow& r : kBlendModes) EXPECT_EQ(r.transform != nullptr, r.alphaOnly) << "mode " << r.id;
+}
+
 // The row-band runner: every row in exactly one band, bands in order on unit boundaries,
 // each band run once.
 TEST(RowBands, CoverEveryRowOnceOnUnitBoundaries) {

@@ -134,7 +134,7 @@ constexpr std::array<BlendModeRow, kBlendModeCount> makeTable() {
 constexpr bool rowsMatchIds(const std::array<BlendModeRow, kBlendModeCount>& t) {
     for (int i = 0; i < kBlendModeCount; ++i) {
         const BlendModeRow& r = t[i];
-        if (r.id != i || (r.transform != nullptr) != r.alphaOnly || (r.sameMode != SameMode::None) != r.alphaOnly) return false;
+        if (r.id != i || (r.sameMode != SameMode::None) != r.alphaOnly) return false;
     }
     return true;
 }
@@ -142,7 +142,7 @@ constexpr bool rowsMatchIds(const std::array<BlendModeRow, kBlendModeCount>& t) 
 }  // namespace blend_table_detail
 
 inline constexpr std::array<BlendModeRow, kBlendModeCount> kBlendModes = blend_table_detail::makeTable();
-static_assert(blend_table_detail::rowsMatchIds(kBlendModes), "row i has id i; alpha-only rows, and only they, carry a transform and a same-mode rule");
+static_assert(blend_table_detail::rowsMatchIds(kBlendModes), "row i has id i; alpha-only rows, and only they, carry a same-mode rule");
 
 // The row of an id; an id outside 0..40 gets the Normal row, every flag included.
 inline const BlendModeRow& blendRow(int32_t id) noexcept {
