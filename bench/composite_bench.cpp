@@ -122,7 +122,7 @@ void BM_Render(benchmark::State& state) {
     ORV_SetScale(static_cast<int32_t>(state.range(1)), static_cast<float>(state.range(2)) / 10.0f);
     setRenderThreads(static_cast<int>(state.range(3)));
     std::vector<uint8_t> out(size_t{kSide} * kSide * 3);
-    const RenderPlan plan = makeRenderPlan(engine(), {out.data(), kSide * 3, 0, 0, kSide, kSide});
+    const RenderPlan plan = makeRenderPlan(engine().page, engine().view, nullptr, {}, {out.data(), kSide * 3, 0, 0, kSide, kSide});
     double seconds = 0.0, cpu = 0.0;
     for (auto _ : state) {
         const double c0 = threadSeconds();

@@ -2,6 +2,8 @@
 // references, the documented cases, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,6 +15,7 @@
 #include "composite/blend_modes.h"
 #include "composite/merge.h"
 #include "composite/render.h"
+#include "core/row_bands.h"
 #include "api/engine_record.h"
 #include "orvcore.h"
 
@@ -21,6 +24,16 @@ using namespace orv;
 namespace {
 
 constexpr int W = 70, H = 45;
+
+// The plan ORV_Render makes of the engine's page, view, paint layer and mask settings.
+RenderPlan planOf(const RenderRequest& r) {
+    const MaskState& m = engine().mask;
+    SelectionOverlay sel;
+    sel.shown = m.maskDisplayed && engine().page.maskActive;
+    for (int c = 0; c < 3; ++c) sel.colour1[c] = m.maskOverlayColor1[c], sel.colour2[c] = m.maskOverlayColor2[c];
+    sel.mode = m.maskOverlayMode;
+    return makeRenderPlan(engine().page, engine().view, &engine().brush.paintLayer, sel, r);
+}
 
 struct RenderPage : ::testing::Test {
     void SetUp() override {
@@ -52,7 +65,7 @@ struct RenderPage : ::testing::Test {
     // Renders (x, y, w, h) into a buffer of exactly the expected output size plus guard bytes.
     static std::vector<uint8_t> renderOut(int x, int y, int w, int h, int outW, int outH, RenderPath path = RenderPath::Rows) {
         std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 3 + 64, 0xCD);
-        RenderPlan p = makeRenderPlan(engine(), {out.data(), outW * 3, x, y, w, h});
+        RenderPlan p = planOf({out.data(), outW * 3, x, y, w, h});
         EXPECT_EQ(p.outCols, p.empty() ? p.outCols : outW);
         EXPECT_EQ(p.outRows, p.empty() ? p.outRows : outH);
         renderPlan(p, path);
@@ -119,7 +132,7 @@ TEST_F(RenderPage, RowRendererEqualsReferenceOnRandomStacks) {
             ORV_SetViewSize(100 + static_cast<int>(g() % 60), 50 + static_cast<int>(g() % 60));
             const int x = static_cast<int>(g() % 20) - 5, y = static_cast<int>(g() % 20) - 5;
             const int w = 20 + static_cast<int>(g() % 60), h = 10 + static_cast<int>(g() % 40);
-            RenderPlan p = makeRenderPlan(engine(), {reinterpret_cast<uint8_t*>(1), 0, x, y, w, h});
+            RenderPlan p = planOf({reinterpret_cast<uint8_t*>(1), 0, x, y, w, h});
             ASSERT_FALSE(p.empty());
             const int stride = p.outCols * 3 + 5;
             std::vector<uint8_t> a(static_cast<size_t>(stride) * p.outRows, 1), b(a.size(), 2);
@@ -133,6 +146,42 @@ TEST_F(RenderPage, RowRendererEqualsReferenceOnRandomStacks) {
                 ASSERT_EQ(0, std::memcmp(&a[j * stride], &b[j * stride], p.outCols * 3))
                     << "trial " << trial << " scale " << v.scale << " zoom " << v.zoom << " row " << j;
         }
+    }
+}
+
+// The loops call the transform of every alpha-only row without a test for null.
+TEST(BlendModes, AlphaOnlyRowsAndOnlyTheyHaveATransform) {
+    for (const BlendModeRow& r : kBlendModes) EXPECT_EQ(r.transform != nullptr, r.alphaOnly) << "mode " << r.id;
+}
+
+// The row-band runner: every row in exactly one band, bands in order on unit boundaries,
+// each band run once.
+TEST(RowBands, CoverEveryRowOnceOnUnitBoundaries) {
+    const struct { int32_t rows, unit; int count; } cases[] = {
+        {0, 1, 2}, {1, 1, 2}, {7, 1, 2}, {10, 3, 2}, {10, 3, 4}, {5, 4, 3}, {100, 1, 7}, {9, 1, 0}, {9, 0, 2},
+    };
+    for (const auto& c : cases) {
+        const RowBands b{c.rows, c.unit, c.count};
+        const int n = std::max(c.count, 1);
+        std::vector<std::atomic<int>> hits(static_cast<size_t>(c.rows));
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(n));
+        runRowBands(b, [&](int band, int32_t first, int32_t last) {
+            ++runs[static_cast<size_t>(band)];
+            EXPECT_EQ(first, b.begin(band));
+            EXPECT_EQ(last, b.begin(band + 1));
+            for (int32_t j = first; j < last; ++j) ++hits[static_cast<size_t>(j)];
+        });
+        const std::string at = "rows " + std::to_string(c.rows) + " unit " + std::to_string(c.unit) + " count " + std::to_string(c.count);
+        EXPECT_EQ(b.begin(0), 0) << at;
+        EXPECT_EQ(b.begin(n), c.rows) << at;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(runs[static_cast<size_t>(i)], 1) << at << " band " << i;
+            EXPECT_LE(b.begin(i), b.begin(i + 1)) << at << " band " << i;
+            if (b.begin(i) < c.rows) {
+                EXPECT_EQ(b.begin(i) % std::max(c.unit, 1), 0) << at << " band " << i;
+            }
+        }
+        for (int32_t j = 0; j < c.rows; ++j) EXPECT_EQ(hits[static_cast<size_t>(j)], 1) << at << " row " << j;
     }
 }
 
@@ -158,7 +207,7 @@ TEST_F(RenderPage, BackgroundIsOpaqueAndOpacityScalesIt) {
 
     ORV_SetLayerOptions(1, 1, 0, 50, "Normal");  // opacity 128: alpha (129 x 0xFFFF) >> 8
     fill(1, 0, 0, 0, 0xFFFF);
-    const Px c = compositeReference(makeRenderPlan(engine(), {o.data(), W * 3, 0, 0, W, H}), 0, 0);
+    const Px c = compositeReference(planOf({o.data(), W * 3, 0, 0, W, H}), 0, 0);
     EXPECT_EQ(c.a, (129u * 0xFFFF) >> 8);
     o = renderOut(0, 0, W, H, W, H);
     const uint32_t a = c.a, back = (0xFFFFu * (0xFFFF - a)) >> 8;
@@ -187,7 +236,7 @@ TEST_F(RenderPage, OpaqueShortcutsAndSkips) {
         ORV_SetLayerOptions(2, 1, 0, 100, r.mode);
         fill(2, 0, 0, 0, r.alpha);
         std::vector<uint8_t> o(48);
-        const Px c = compositeReference(makeRenderPlan(engine(), {o.data(), 12, 0, 0, 4, 4}), 1, 1);
+        const Px c = compositeReference(planOf({o.data(), 12, 0, 0, 4, 4}), 1, 1);
         EXPECT_EQ(c.r, r.red) << r.mode << " alpha " << std::hex << r.alpha;
         EXPECT_EQ(c.a, r.alpha16) << r.mode << " alpha " << std::hex << r.alpha;
     }

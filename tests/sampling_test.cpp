@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "brush/sampling.h"
+#include "composite/sampling.h"
 #include "api/engine_record.h"
 #include "orvcore.h"
 

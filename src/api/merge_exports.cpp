@@ -25,8 +25,10 @@ ORV_API void ORV_CALL ORV_Merge(void* dst) {
     guarded(nullptr, [&] { mergeRect(engine().page, static_cast<uint16_t*>(dst), 0, 0, engine().page.pageWidth, engine().page.pageHeight); });
 }
 ORV_API void ORV_CALL ORV_MergePaintLayer(int32_t layer) {
-    guarded(nullptr, [&] { mergePaintLayer(engine().page, engine().brush.paintLayer, layer);
-        clearPaintLayer(engine().brush, engine().page); });
+    guarded(nullptr, [&] {
+        mergePaintLayer(engine().page, engine().brush.paintLayer, layer);
+        clearPaintLayer(engine().brush, engine().page);
+    });
 }
 
 }  // extern "C"

@@ -7,15 +7,12 @@
 // is Sa + Da - Sa x Da unless the mode sets it itself.
 //
 // Alpha-only modes first transform the layer's 16-bit colour and alpha; the transforms are
-// integer functions here too. kBlendFormulas holds one row per id of blend_modes.h: adding
-// a mode means adding its name there and its row (and functions) here.
+// integer functions here too. Which mode uses which function is the table of
+// blend_modes.h: adding a mode means adding its functions here and its row there.
 #pragma once
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-
-#include "composite/blend_modes.h"
 
 namespace orv {
 
@@ -199,91 +196,6 @@ inline void alphaHighlight(Px& p) noexcept { if (p.a > 0x7F00) p.a = 0; }
 inline void layerMaskSelf(Px& p) noexcept { p.a = 0; }
 inline void luminanceAlpha(Px& p) noexcept { p.a = lumMean(p); setColour(p, 0xFFFF); }
 inline void luminanceAlphaInvert(Px& p) noexcept { p.a = 0xFFFF - lumMean(p); setColour(p, 0); }
-
-// How a merge treats a source whose alpha-only mode equals the destination's.
-enum class SameMode : uint8_t {
-    None,           // not an alpha-only mode
-    ReplaceNonZero, // a != 0: replace
-    Replace1FFF,    // a >= 0x1FFF: replace, else a = 0
-    Ramp,           // a < 0x1FFF: a = 0; below 0x23FF blend as Multiply; else replace
-    Replace7F00,    // a > 0x7F00: replace, else a = 0
-    Hide,           // a = 0
-    Transform,      // apply the ordinary transform
-};
-
-struct FormulaRow {
-    int32_t id;
-    Formula formula;      // the colour formula of this id when it blends as itself
-    int32_t blendsAs;     // id whose formula and shortcuts apply after any transform
-    Transform transform;  // alpha-only transform, or null
-    SameMode sameMode;
-};
-
-inline constexpr std::array<FormulaRow, kBlendModeCount> kBlendFormulas = {{
-    {kBlendNormal, normal, kBlendNormal, nullptr, SameMode::None},
-    {kBlendMultiply, multiply, kBlendMultiply, nullptr, SameMode::None},
-    {kBlendScreen, screen, kBlendScreen, nullptr, SameMode::None},
-    {kBlendDarken, darken, kBlendDarken, nullptr, SameMode::None},
-    {kBlendLighten, lighten, kBlendLighten, nullptr, SameMode::None},
-    {kBlendDifference, difference, kBlendDifference, nullptr, SameMode::None},
-    {kBlendNegation, negation, kBlendNegation, nullptr, SameMode::None},
-    {kBlendExclusion, negation, kBlendExclusion, nullptr, SameMode::None},
-    {kBlendOverlay, overlay, kBlendOverlay, nullptr, SameMode::None},
-    {kBlendHardLight, hardLight, kBlendHardLight, nullptr, SameMode::None},
-    {kBlendSoftLight, softLight, kBlendSoftLight, nullptr, SameMode::None},
-    {kBlendDodge, dodge, kBlendDodge, nullptr, SameMode::None},
-    {kBlendBurn, burn, kBlendBurn, nullptr, SameMode::None},
-    {kBlendReflect, normal, kBlendNormal, nullptr, SameMode::None},
-    {kBlendGlow, normal, kBlendNormal, nullptr, SameMode::None},
-    {kBlendAdd, add, kBlendAdd, nullptr, SameMode::None},
-    {kBlendSubtract, subtract, kBlendSubtract, nullptr, SameMode::None},
-    {kBlendTexturize, texturize, kBlendTexturize, nullptr, SameMode::None},
-    {kBlendTexturize2, texturize2, kBlendTexturize2, nullptr, SameMode::None},
-    {kBlendTexturize3, keepDestination, kBlendTexturize3, nullptr, SameMode::None},
-    {kBlendUnnamed20, normal, kBlendNormal, nullptr, SameMode::None},
-    {kBlendAlphaFilter, normal, kBlendNormal, alphaFilter, SameMode::ReplaceNonZero},
-    {kBlendAlphaBlackOutline, normal, kBlendNormal, blackOutline, SameMode::ReplaceNonZero},
-    {kBlendAlphaOutlineTint1, normal, kBlendNormal, outlineTint<0x2FFF>, SameMode::ReplaceNonZero},
-    {kBlendAlphaOutlineTint2, normal, kBlendNormal, outlineTint<0x7FFF>, SameMode::ReplaceNonZero},
-    {kBlendAlphaInvert, normal, kBlendNormal, alphaInvert, SameMode::ReplaceNonZero},
-    {kBlendAlphaShader, normal, kBlendNormal, alphaShader, SameMode::ReplaceNonZero},
-    {kBlendAlphaShaderColor, normal, kBlendNormal, shaderColour, SameMode::ReplaceNonZero},
-    {kBlendAlphaShaderTexture2, normal, kBlendTexturize2, shaderColour, SameMode::ReplaceNonZero},
-    {kBlendAlphaHighlightTexture2, normal, kBlendTexturize2, highlightTexture2, SameMode::ReplaceNonZero},
-    {kBlendAlphaSmooth, normal, kBlendNormal, alphaSmooth, SameMode::ReplaceNonZero},
-    {kBlendAlphaSmoothLum, normal, kBlendNormal, smoothLum<0x7FFF, 32767, 32767, false>, SameMode::Replace1FFF},
-    {kBlendAlphaSmoothLum2, normal, kBlendNormal, smoothLum<0x7FFF, 65535, 32767, false>, SameMode::Replace1FFF},
-    {kBlendAlphaSmoothLum3, normal, kBlendNormal, smoothLum<0x8FFE, 30000, 28672, false>, SameMode::Replace1FFF},
-    {kBlendAlphaSmoothLum4, normal, kBlendNormal, smoothLum<0x8FFE, 30000, 28672, true>, SameMode::Ramp},
-    {kBlendAlphaSmoothLum5, normal, kBlendNormal, smoothLum<0x7FFF, 32767, 32767, true>, SameMode::Ramp},
-    {kBlendAlphaOverlayOutline, normal, kBlendNormal, blackOutline, SameMode::ReplaceNonZero},
-    {kBlendAlphaHighlight, normal, kBlendNormal, alphaHighlight, SameMode::Replace7F00},
-    {kBlendLayerMask, normal, kBlendNormal, layerMaskSelf, SameMode::Hide},
-    {kBlendLuminanceAlpha, normal, kBlendNormal, luminanceAlpha, SameMode::Transform},
-    {kBlendLuminanceAlphaInvert, normal, kBlendNormal, luminanceAlphaInvert, SameMode::Transform},
-}};
-
-constexpr bool rowsMatchIds() {
-    for (int i = 0; i < kBlendModeCount; ++i)
-        if (kBlendFormulas[i].id != i || kBlendModes[i].id != i) return false;
-    return true;
-}
-static_assert(rowsMatchIds(), "formula rows follow the blend-mode ids");
-
-// The row of an id; ids outside 0..40 blend as Normal.
-inline const FormulaRow& formulaRow(int32_t id) noexcept {
-    return kBlendFormulas[(id >= 0 && id < kBlendModeCount) ? id : kBlendNormal];
-}
-inline bool isAlphaOnly(int32_t id) noexcept { return id >= kBlendAlphaFilter && id <= kBlendLuminanceAlphaInvert; }
-inline bool isTexturize(int32_t id) noexcept { return id >= kBlendTexturize && id <= kBlendTexturize3; }
-
-// The id a layer blends as once its alpha a is final: Reflect, Glow, id 20 and the
-// alpha-only ids are Normal for every later test, the opaque shortcut included; the two
-// "... Texture2" modes are Texturize2 while a is not 0 and Normal when it is.
-inline int32_t blendsAs(int32_t id, uint32_t a) noexcept {
-    const int32_t m = formulaRow(id).blendsAs;
-    return (m == kBlendTexturize2 && isAlphaOnly(id) && a == 0) ? kBlendNormal : m;
-}
 
 // Source mean colour of the texturize modes: the 16-bit sum times 1/195840.
 inline float meanColour(const Px& c) noexcept { return static_cast<float>(c.r + c.g + c.b) * (1.0f / 195840.0f); }

@@ -19,7 +19,7 @@ struct MergeParams {
     size_t dstStride = 0;       // 16-bit units per destination row
     size_t dstLength = 0;       // 16-bit values the destination holds
     int32_t mode = 0;           // blend-mode id of the source
-    int32_t maskMode = 0;       // 38: apply the mask
+    int32_t maskMode = 0;       // blend mode of the mask layer: the mask applies when it is Layer Mask
     uint32_t opacity = 256;     // 0..256
     bool keepAlpha = false;     // never write the destination's alpha
     bool sameAlphaMode = false; // source and destination share this alpha-only mode

@@ -2,13 +2,12 @@
 // the per-call choices (mode, mask, opacity, same-mode rules) out of the pixel loop and may
 // split rows across threads. Both produce the same bytes.
 #include <algorithm>
-#include <thread>
 #include <utility>
-#include <vector>
 
-#include "composite/blend_formulas.h"
+#include "composite/blend_modes.h"
 #include "composite/merge.h"
 #include "composite/render_pixel.h"
+#include "core/row_bands.h"
 
 namespace orv {
 
@@ -22,29 +21,31 @@ struct Prepared {
     bool replace;
 };
 
-Prepared prepareSource(const MergeParams& p, const uint16_t* s, const uint16_t* mask) noexcept {
-    Prepared r{readPx(s), blend::blendsAs(p.mode, s[3]), false};
-    if (mask && p.maskMode == kBlendLayerMask) r.c.a = applyLayerMask(r.c.a, mask);
+// Whether the mask applies: a mask is given and its mode is the layer-mask mode.
+bool masked(const MergeParams& p) noexcept { return p.mask && blendRow(p.maskMode).masksLayerBelow; }
+
+Prepared prepareSource(const MergeParams& p, const BlendModeRow& row, const uint16_t* s, const uint16_t* mask) noexcept {
+    Prepared r{readPx(s), blendsAs(row, s[3]), false};
+    if (mask) r.c.a = applyLayerMask(r.c.a, mask);
     r.c.a = applyOpacity(r.c.a, p.opacity);
-    if (!blend::isAlphaOnly(p.mode)) return r;
-    const blend::FormulaRow& row = blend::formulaRow(p.mode);
+    if (!row.alphaOnly) return r;
     uint32_t& a = r.c.a;
     r.m = kBlendNormal;  // ids kept by the same-mode rules blend as Normal
-    if (!p.sameAlphaMode || row.sameMode == blend::SameMode::Transform) {
+    if (!p.sameAlphaMode || row.sameMode == SameMode::Transform) {
         row.transform(r.c);
-        r.m = blend::blendsAs(p.mode, a);
+        r.m = blendsAs(row, a);
         return r;
     }
     switch (row.sameMode) {
-        case blend::SameMode::ReplaceNonZero: r.replace = a != 0; break;
-        case blend::SameMode::Replace1FFF: r.replace = a >= 0x1FFF; if (!r.replace) a = 0; break;
-        case blend::SameMode::Ramp:
+        case SameMode::ReplaceNonZero: r.replace = a != 0; break;
+        case SameMode::Replace1FFF: r.replace = a >= 0x1FFF; if (!r.replace) a = 0; break;
+        case SameMode::Ramp:
             if (a < 0x1FFF) a = 0;
             else if (a < 0x23FF) r.m = kBlendMultiply;
             else r.replace = true;
             break;
-        case blend::SameMode::Replace7F00: r.replace = a > 0x7F00; if (!r.replace) a = 0; break;
-        case blend::SameMode::Hide: a = 0; break;
+        case SameMode::Replace7F00: r.replace = a > 0x7F00; if (!r.replace) a = 0; break;
+        case SameMode::Hide: a = 0; break;
         default: break;
     }
     return r;
@@ -78,42 +79,45 @@ inline Px blendMerge(const Px& c, const uint16_t* d) noexcept {
 
 template <size_t... I>
 constexpr auto makeTable(std::index_sequence<I...>) {
-    return std::array<Px (*)(const Px&, const uint16_t*) noexcept, sizeof...(I)>{&blendMerge<blend::kBlendFormulas[I].formula>...};
+    return std::array<Px (*)(const Px&, const uint16_t*) noexcept, sizeof...(I)>{&blendMerge<kBlendModes[I].formula>...};
 }
 constexpr auto kMergeBlend = makeTable(std::make_index_sequence<kBlendModeCount>{});
 
 // Steps 5..10 for a prepared source over destination pixel d.
 inline void combine(const Prepared& s, uint16_t* d, bool keepAlpha, Px (*blendFn)(const Px&, const uint16_t*) noexcept) noexcept {
     const uint32_t Da = s.replace ? 0 : d[3];
+    const BlendModeRow& as = kBlendModes[static_cast<size_t>(s.m)];
     if (Da == 0) {
-        store(d, blend::isTexturize(s.m) ? Px{0, 0, 0, 0} : s.c, keepAlpha);
+        store(d, as.emptyStaysEmpty ? Px{0, 0, 0, 0} : s.c, keepAlpha);
     } else if (s.c.a == 0) {
         return;
-    } else if (s.c.a >= 0xFF00 && s.m == kBlendNormal) {
+    } else if (s.c.a >= 0xFF00 && as.opaqueReplaces) {
         store(d, s.c, keepAlpha);
     } else {
         store(d, blendFn(s.c, d), keepAlpha);
     }
 }
 
-void mergePixelReference(const MergeParams& p, const uint16_t* s, const uint16_t* mask, uint16_t* d) noexcept {
-    if (s[3] == 0 && p.mode <= 20) return;
-    const Prepared r = prepareSource(p, s, mask);
+// mask: the mask pixel when the mask applies, else null.
+void mergePixelReference(const MergeParams& p, const BlendModeRow& row, const uint16_t* s, const uint16_t* mask, uint16_t* d) noexcept {
+    if (s[3] == 0 && row.skipsClearSource) return;
+    const Prepared r = prepareSource(p, row, s, mask);
     combine(r, d, p.keepAlpha, kMergeBlend[static_cast<size_t>(r.m)]);
 }
 
 // Row path for a plain source (no alpha-only mode, no mask): mode and formula fixed.
 template <blend::Formula F>
 void plainRow(const MergeParams& p, const uint16_t* s, uint16_t* d, int n) noexcept {
-    const int32_t m = blend::blendsAs(p.mode, 1);
-    const bool skipZero = p.mode <= 20, texturize = blend::isTexturize(m), opaqueReplaces = m == kBlendNormal;
+    const BlendModeRow& row = blendRow(p.mode);
+    const BlendModeRow& as = blendRow(row.blendsAs);
+    const bool skipZero = row.skipsClearSource, emptyStaysEmpty = as.emptyStaysEmpty, opaqueReplaces = as.opaqueReplaces;
     const uint32_t opacity = p.opacity;
     for (int i = 0; i < n; ++i, s += 4, d += 4) {
         uint32_t a = s[3];
         if (a == 0 && skipZero) continue;
         a = applyOpacity(a, opacity);
         const Px c{s[0], s[1], s[2], a};
-        if (d[3] == 0) store(d, texturize ? Px{0, 0, 0, 0} : c, p.keepAlpha);
+        if (d[3] == 0) store(d, emptyStaysEmpty ? Px{0, 0, 0, 0} : c, p.keepAlpha);
         else if (a == 0) continue;
         else if (a >= 0xFF00 && opaqueReplaces) store(d, c, p.keepAlpha);
         else store(d, blendMerge<F>(c, d), p.keepAlpha);
@@ -123,23 +127,25 @@ void plainRow(const MergeParams& p, const uint16_t* s, uint16_t* d, int n) noexc
 template <size_t... I>
 constexpr auto makeRowTable(std::index_sequence<I...>) {
     return std::array<void (*)(const MergeParams&, const uint16_t*, uint16_t*, int) noexcept, sizeof...(I)>{
-        &plainRow<blend::kBlendFormulas[I].formula>...};
+        &plainRow<kBlendModes[I].formula>...};
 }
 constexpr auto kPlainRow = makeRowTable(std::make_index_sequence<kBlendModeCount>{});
 
-void generalRow(const MergeParams& p, const uint16_t* s, const uint16_t* mask, uint16_t* d, int n) noexcept {
+void generalRow(const MergeParams& p, const BlendModeRow& row, const uint16_t* s, const uint16_t* mask, uint16_t* d, int n) noexcept {
     for (int i = 0; i < n; ++i, s += 4, d += 4)
-        mergePixelReference(p, s, mask ? mask + static_cast<size_t>(i) * 4 : nullptr, d);
+        mergePixelReference(p, row, s, mask ? mask + static_cast<size_t>(i) * 4 : nullptr, d);
 }
 
 void mergeRows(const MergeParams& p, int32_t j0, int32_t j1) noexcept {
-    const bool plain = !blend::isAlphaOnly(p.mode) && !(p.mask && p.maskMode == kBlendLayerMask);
-    const auto rowFn = kPlainRow[static_cast<size_t>(blend::blendsAs(p.mode, 1))];
+    const BlendModeRow& row = blendRow(p.mode);
+    const uint16_t* mask = masked(p) ? p.mask : nullptr;
+    const bool plain = !row.alphaOnly && !mask;
+    const auto rowFn = kPlainRow[static_cast<size_t>(row.blendsAs)];
     for (int32_t j = j0; j < j1; ++j) {
         const size_t so = static_cast<size_t>(p.srcY + j) * p.srcStride + static_cast<size_t>(p.srcX) * 4;
         const size_t dof = static_cast<size_t>(p.dstY + j) * p.dstStride + static_cast<size_t>(p.dstX) * 4;
         if (plain) rowFn(p, p.src + so, p.dst + dof, p.width);
-        else generalRow(p, p.src + so, p.mask ? p.mask + so : nullptr, p.dst + dof, p.width);
+        else generalRow(p, row, p.src + so, mask ? mask + so : nullptr, p.dst + dof, p.width);
     }
 }
 
@@ -158,27 +164,20 @@ void mergeBuffer(const MergeParams& p, MergePath path) {
         !fits(p.dstX, p.dstY, p.width, p.height, p.dstStride, p.dstLength))
         return;
     if (path == MergePath::Reference) {
+        const BlendModeRow& row = blendRow(p.mode);
+        const uint16_t* mask = masked(p) ? p.mask : nullptr;
         for (int32_t j = 0; j < p.height; ++j)
             for (int32_t i = 0; i < p.width; ++i) {
                 const size_t so = static_cast<size_t>(p.srcY + j) * p.srcStride + static_cast<size_t>(p.srcX + i) * 4;
                 const size_t dof = static_cast<size_t>(p.dstY + j) * p.dstStride + static_cast<size_t>(p.dstX + i) * 4;
-                mergePixelReference(p, p.src + so, p.mask ? p.mask + so : nullptr, p.dst + dof);
+                mergePixelReference(p, row, p.src + so, mask ? mask + so : nullptr, p.dst + dof);
             }
         return;
     }
-    // Large merges split their rows in two; rows are independent (a source that is also the
-    // destination is read and written at the same pixel only).
-    const int64_t work = int64_t{p.width} * p.height;
-    if (work < (1 << 18) || p.height < 2 || std::thread::hardware_concurrency() < 2) return mergeRows(p, 0, p.height);
-    const int32_t half = p.height / 2;
-    std::thread other;
-    try {
-        other = std::thread([&p, half] { mergeRows(p, half, p.height); });
-    } catch (...) {
-        return mergeRows(p, 0, p.height);
-    }
-    mergeRows(p, 0, half);
-    other.join();
+    // Large merges split their rows into bands; rows are independent (a source that is also
+    // the destination is read and written at the same pixel only).
+    const RowBands bands{p.height, 1, bandsFor(int64_t{p.width} * p.height, p.height)};
+    runRowBands(bands, [&p](int, int32_t j0, int32_t j1) { mergeRows(p, j0, j1); });
 }
 
 }  // namespace orv

@@ -60,7 +60,7 @@ int32_t findLayerMask(const Page& page, int32_t layer) noexcept {
     if (!LayerTable::validIndex(layer)) return 0;
     for (int32_t i = layer + 1; i <= std::min(page.layers.topLayerNumber, kLayerCount - 1); ++i) {
         const LayerRecord& l = page.layers.slots[i];
-        if (l.present() && l.visible) return l.blendMode == kBlendLayerMask ? i : 0;
+        if (l.present() && l.visible) return blendRow(l.blendMode).masksLayerBelow ? i : 0;
     }
     return 0;
 }
@@ -71,7 +71,7 @@ void mergeLayer(Page& page, int32_t source, int32_t destination) {
     if (!src || !dst) return;
     MergeParams p = pageMerge(page, *src, dst->pixels.data());
     setLayerMask(page, p, source);
-    p.sameAlphaMode = src->blendMode == dst->blendMode && src->blendMode > 20;
+    p.sameAlphaMode = src->blendMode == dst->blendMode && blendRow(src->blendMode).alphaOnly;
     mergeBuffer(p);
 }
 

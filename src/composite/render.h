@@ -10,7 +10,9 @@ namespace orv {
 enum class RenderPath : uint8_t { Rows, Reference };
 void renderPlan(const RenderPlan& p, RenderPath path = RenderPath::Rows);
 
-void render(const EngineState& s, const RenderRequest& r);
+// Renders the rectangle of the request: makeRenderPlan, then the row renderer.
+void render(const Page& page, const ViewSettings& view, const LayerRecord* paint, const SelectionOverlay& selection,
+            const RenderRequest& r);
 
 // The composited 16-bit pixel of one page pixel, before tracing and checkerboard (reference).
 Px compositeReference(const RenderPlan& p, int32_t px, int32_t py);

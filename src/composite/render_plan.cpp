@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api/engine_record.h"
+#include "composite/blend_modes.h"
+#include "core/page.h"
 
 namespace orv {
 
@@ -13,18 +14,18 @@ namespace {
 // least page-sized (a layer left smaller by a re-size is never read past its end).
 bool pageSized(const LayerRecord& l, size_t pageValues) noexcept { return l.present() && l.pixels.size() >= pageValues; }
 
-void buildList(const EngineState& s, RenderPlan& p, const LayerRecord& cur, size_t pageValues) {
-    const LayerRecord& paint = s.brush.paintLayer;
-    const bool paintExists = pageSized(paint, pageValues);
+void buildList(const Page& page, const LayerRecord* paintLayer, RenderPlan& p, const LayerRecord& cur, size_t pageValues) {
+    const bool paintExists = paintLayer && pageSized(*paintLayer, pageValues);
     const LayerRecord* rec[64];
     for (int slot = 1; slot < kLayerCount; ++slot) {
-        const LayerRecord& l = s.page.layers.slots[slot];
-        if (pageSized(l, pageValues) && l.visible && l.blendMode != kBlendTexturize3) {
+        const LayerRecord& l = page.layers.slots[slot];
+        if (pageSized(l, pageValues) && l.visible && !blendRow(l.blendMode).textureSource) {
             if (slot == kBackgroundLayer) p.background = true;
             rec[p.count] = &l;
             p.entries[p.count++] = {l.pixels.data(), l.blendMode, l.opacity, nullptr, false};
         }
         if (paintExists && l.present() && l.pixels.data() == cur.pixels.data()) {
+            const LayerRecord& paint = *paintLayer;
             rec[p.count] = &paint;
             p.entries[p.count++] = {paint.pixels.data(), paint.blendMode, paint.opacity, nullptr, true};
         }
@@ -34,7 +35,7 @@ void buildList(const EngineState& s, RenderPlan& p, const LayerRecord& cur, size
     for (int k = 0; k < p.count; ++k) {
         int n = k + 1;
         if (paintExists && !p.entries[k].paint && p.entries[k].pixels == cur.pixels.data() && n != p.count - 1) n = k + 2;
-        if (n < p.count && rec[n]->blendMode == kBlendLayerMask && rec[n]->visible) p.entries[k].maskPixels = p.entries[n].pixels;
+        if (n < p.count && blendRow(rec[n]->blendMode).masksLayerBelow && rec[n]->visible) p.entries[k].maskPixels = p.entries[n].pixels;
     }
 }
 
@@ -62,8 +63,7 @@ int32_t reducedCount(int32_t size, int32_t start, float z, int32_t limit) {
     return static_cast<int32_t>(std::min(n, static_cast<double>(limit)));
 }
 
-bool mapView(const EngineState& s, RenderPlan& p) {
-    const ViewSettings& v = s.view;
+bool mapView(const PageGeometry& page, const ViewSettings& v, RenderPlan& p) {
     const float scale = static_cast<float>(v.viewScale);
     if (scale == v.viewZoom) {
         p.mapping = ViewMapping::OneToOne;
@@ -90,32 +90,32 @@ bool mapView(const EngineState& s, RenderPlan& p) {
         for (int32_t j = 0; j < p.outRows; ++j) {
             // The mask row is trunc((r - y) x z + y), not the stepped page row.
             const float m = std::trunc(static_cast<float>(j) * z + static_cast<float>(p.y));
-            p.maskRows.push_back(static_cast<int32_t>(std::clamp(m, 0.0f, static_cast<float>(s.page.pageHeight - 1))));
+            p.maskRows.push_back(static_cast<int32_t>(std::clamp(m, 0.0f, static_cast<float>(page.pageHeight - 1))));
         }
     }
     return p.outCols > 0 && p.outRows > 0;
 }
 
-void setOverlays(const EngineState& s, RenderPlan& p, size_t pagePixels) {
-    const LayerRecord& trace = s.page.layers.slots[kTracingLayer];
-    if (s.view.tracingMode && pageSized(trace, pagePixels * 4)) p.tracing = trace.pixels.data();
-    const MaskState& m = s.mask;
-    if (m.maskDisplayed && s.page.maskActive && s.page.mask && s.page.mask.size() >= pagePixels) {
-        p.mask = s.page.mask.data();
-        p.maskStride = static_cast<size_t>(s.page.pageWidth);
-        p.overlay1 = {m.maskOverlayColor1[0], m.maskOverlayColor1[1], m.maskOverlayColor1[2], 0};
-        p.overlay2 = {m.maskOverlayColor2[0], m.maskOverlayColor2[1], m.maskOverlayColor2[2], 0};
-        p.overlayMode = m.maskOverlayMode;
+void setOverlays(const Page& page, const ViewSettings& view, const SelectionOverlay& sel, RenderPlan& p, size_t pagePixels) {
+    const LayerRecord& trace = page.layers.slots[kTracingLayer];
+    if (view.tracingMode && pageSized(trace, pagePixels * 4)) p.tracing = trace.pixels.data();
+    if (sel.shown && page.mask && page.mask.size() >= pagePixels) {
+        p.mask = page.mask.data();
+        p.maskStride = static_cast<size_t>(page.pageWidth);
+        p.overlay1 = {sel.colour1[0], sel.colour1[1], sel.colour1[2], 0};
+        p.overlay2 = {sel.colour2[0], sel.colour2[1], sel.colour2[2], 0};
+        p.overlayMode = sel.mode;
     }
 }
 
 }  // namespace
 
-RenderPlan makeRenderPlan(const EngineState& s, const RenderRequest& r) {
+RenderPlan makeRenderPlan(const Page& page, const ViewSettings& view, const LayerRecord* paint, const SelectionOverlay& selection,
+                          const RenderRequest& r) {
     RenderPlan p;
-    const int32_t W = s.page.pageWidth, H = s.page.pageHeight;
-    const LayerRecord* cur = s.page.layers.currentLayer;
-    if (!r.dst || s.view.viewWidth <= 0 || s.view.viewHeight <= 0 || !cur || !cur->present() || W <= 0 || H <= 0) return p;
+    const int32_t W = page.pageWidth, H = page.pageHeight;
+    const LayerRecord* cur = page.layers.currentLayer;
+    if (!r.dst || view.viewWidth <= 0 || view.viewHeight <= 0 || !cur || !cur->present() || W <= 0 || H <= 0) return p;
 
     // Clip: negative corners move to 0 without shrinking the size; the far edges are cut
     // at the page.
@@ -125,17 +125,17 @@ RenderPlan makeRenderPlan(const EngineState& s, const RenderRequest& r) {
     p.x = static_cast<int32_t>(x), p.y = static_cast<int32_t>(y);
     p.width = static_cast<int32_t>(w), p.height = static_cast<int32_t>(h);
 
-    const size_t pagePixels = s.page.pixelCount();
+    const size_t pagePixels = page.pixelCount();
     p.pageStride = static_cast<size_t>(W) * 4;
-    p.currentLayerNumber = s.page.layers.currentLayerNumber;
+    p.currentLayerNumber = page.layers.currentLayerNumber;
     p.dst = r.dst;
     p.dstStride = r.dstStride;
-    buildList(s, p, *cur, pagePixels * 4);
-    if (!mapView(s, p)) {
+    buildList(page, paint, p, *cur, pagePixels * 4);
+    if (!mapView(page, view, p)) {
         p.outCols = p.outRows = 0;
         return p;
     }
-    setOverlays(s, p, pagePixels);
+    setOverlays(page, view, selection, p, pagePixels);
     return p;
 }
 

@@ -9,8 +9,19 @@
 #include "composite/blend_formulas.h"
 
 namespace orv {
-struct EngineState;
 struct LayerRecord;
+struct Page;
+struct ViewSettings;
+
+// How the selection is shown over the render. The selection values are the page's mask
+// plane; they show when shown is set (the selection is displayed and applies) and the
+// plane covers the page.
+struct SelectionOverlay {
+    bool shown = false;
+    uint32_t colour1[3] = {};  // red, green, blue (8-bit value x 256) on squares of parity 1
+    uint32_t colour2[3] = {};  // on squares of parity 0
+    int32_t mode = 0;          // 0: the overlay shows at half strength
+};
 
 struct RenderRequest {
     uint8_t* dst;
@@ -65,8 +76,10 @@ struct RenderPlan {
     bool empty() const noexcept { return outCols <= 0 || outRows <= 0; }
 };
 
-// Builds the plan; an empty plan (no current layer, view size 0, rectangle off the page,
-// null buffer, unusable view settings) renders nothing.
-RenderPlan makeRenderPlan(const EngineState& s, const RenderRequest& r);
+// Builds the plan from the page's visible layers, with the stroke's paint layer (null or
+// not page-sized: none) shown above the current layer. An empty plan (no current layer,
+// view size 0, rectangle off the page, null buffer, unusable view settings) renders nothing.
+RenderPlan makeRenderPlan(const Page& page, const ViewSettings& view, const LayerRecord* paint, const SelectionOverlay& selection,
+                          const RenderRequest& r);
 
 }  // namespace orv

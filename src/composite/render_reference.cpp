@@ -2,6 +2,7 @@
 // a time, with the float accumulator kept in full after every step.
 #include <cstddef>
 
+#include "composite/blend_modes.h"
 #include "composite/render.h"
 #include "composite/render_pixel.h"
 
@@ -28,18 +29,19 @@ Px compositeReference(const RenderPlan& p, int32_t px, int32_t py) {
     const int last = p.count - 1;
     for (int k = 0; k < p.count; ++k) {
         const ListEntry& L = p.entries[k];
+        const BlendModeRow& mode = blendRow(L.blendMode);
         Px c = readPx(L.pixels + at);
         const bool isBackground = k == 0 && p.background;
         if (isBackground) c.a = 0xFFFF;
-        else if (c.a == 0 && L.blendMode <= 20) continue;
+        else if (c.a == 0 && mode.skipsClearSource) continue;
         if (L.maskPixels) c.a = applyLayerMask(c.a, L.maskPixels + at);
         if (isBackground) c.a = 0xFFFF;
         c.a = applyOpacity(c.a, L.opacity);
-        if (const auto t = blend::formulaRow(L.blendMode).transform; t && blend::isAlphaOnly(L.blendMode)) t(c);
-        const int32_t m = blend::blendsAs(L.blendMode, c.a);
+        if (mode.alphaOnly) mode.transform(c);
+        const BlendModeRow& as = kBlendModes[static_cast<size_t>(blendsAs(mode, c.a))];
 
         if (A.accAlpha == 0.0f) {
-            if (blend::isTexturize(m)) {
+            if (as.emptyStaysEmpty) {
                 A = Accumulator{};
             } else {
                 if (k != last) {
@@ -49,7 +51,7 @@ Px compositeReference(const RenderPlan& p, int32_t px, int32_t py) {
                 A.fixed = c;
                 A.blended = false;
             }
-        } else if (c.a >= 0xFF00 && m == kBlendNormal) {
+        } else if (c.a >= 0xFF00 && as.opaqueReplaces) {
             if (k != last) {
                 A.acc = colourUnits(c);
                 A.accAlpha = 1.0f;
@@ -67,8 +69,8 @@ Px compositeReference(const RenderPlan& p, int32_t px, int32_t py) {
             in.d = A.acc;
             in.D = A.acc * in.Da;
             in.L = blend::meanColour(c);
-            blend::Formula f = blend::formulaRow(m).formula;
-            if (m == kBlendTexturize3 && L.paint && p.currentLayerNumber == k) f = blend::replaceWithSource;
+            blend::Formula f = as.formula;
+            if (as.textureSource && L.paint && p.currentLayerNumber == k) f = blend::replaceWithSource;
             const blend::Result r = blend::finish(f(in));
             A.acc = r.Dc;
             A.accAlpha = r.Da;

@@ -18,13 +18,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "composite/blend_modes.h"
 #include "composite/render.h"
 #include "composite/render_pixel.h"
-#include "api/engine_record.h"
+#include "core/row_bands.h"
 
 namespace orv {
 
@@ -54,12 +54,12 @@ struct Pass {
     const uint16_t* mask;  // the layer-mask partner's page row, or null
     const int32_t* cols;   // page column of each pixel
     int32_t x0;            // first page column when the columns are contiguous
-    int32_t mode;
+    const BlendModeRow* mode;
     uint32_t opacity;
     uint8_t k;             // list position
     bool background;
     int32_t layerM;          // blendsAs(mode) for a non-zero alpha
-    bool replaceTexturize3;  // the Texturize3 paint layer shown over its own layer
+    bool paintShowsSource;   // a texture-source paint layer shown over its own layer
     void (*blendFn)(RowState&, size_t, const Px&) noexcept;  // floating-point step for layerM
 };
 
@@ -116,17 +116,17 @@ void blendAt(RowState& st, size_t i, const Px& c) noexcept {
 
 template <size_t... I>
 constexpr auto makeBlendTable(std::index_sequence<I...>) {
-    return std::array<void (*)(RowState&, size_t, const Px&) noexcept, sizeof...(I)>{&blendAt<blend::kBlendFormulas[I].formula>...};
+    return std::array<void (*)(RowState&, size_t, const Px&) noexcept, sizeof...(I)>{&blendAt<kBlendModes[I].formula>...};
 }
 constexpr auto kBlendAt = makeBlendTable(std::make_index_sequence<kBlendModeCount>{});
 
-// One accumulate step (after the alpha steps) for mode m; blendFloat does the
-// floating-point blend.
+// One accumulate step (after the alpha steps) for a source blending as the id of row m;
+// blendFloat does the floating-point blend.
 template <class BlendFloat>
-inline void accumulate(RowState& st, size_t i, const Px& c, int32_t m, BlendFloat&& blendFloat) noexcept {
+inline void accumulate(RowState& st, size_t i, const Px& c, bool emptyStaysEmpty, bool opaqueReplaces, BlendFloat&& blendFloat) noexcept {
     if (st.state[i] == kEmpty) {
-        setFixed(st, i, blend::isTexturize(m) ? 0 : pack(c));
-    } else if (c.a >= 0xFF00 && m == kBlendNormal) {
+        setFixed(st, i, emptyStaysEmpty ? 0 : pack(c));
+    } else if (c.a >= 0xFF00 && opaqueReplaces) {
         setFixed(st, i, pack(c) | kOpaque);
     } else {
         blendFloat();
@@ -136,8 +136,8 @@ inline void accumulate(RowState& st, size_t i, const Px& c, int32_t m, BlendFloa
 // Layers with no mask, opacity, transform or background role: mode and formula are fixed.
 template <blend::Formula F, bool Gather>
 void plainPass(RowState& st, const Pass& P, int n) noexcept {
-    const int32_t m = P.layerM;
-    const bool skipZero = P.mode <= 20;
+    const BlendModeRow& m = blendRow(P.layerM);
+    const bool skipZero = P.mode->skipsClearSource, emptyStaysEmpty = m.emptyStaysEmpty, opaqueReplaces = m.opaqueReplaces;
     const uint8_t k = P.k;
     for (int i = 0; i < n; ++i) {
         const size_t j = static_cast<size_t>(i);
@@ -151,32 +151,35 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
         }
         if (a == 0 && skipZero) continue;
         const Px c{s[0], s[1], s[2], a};
-        accumulate(st, j, c, m, [&] { blendAt<F>(st, j, c); });
+        accumulate(st, j, c, emptyStaysEmpty, opaqueReplaces, [&] { blendAt<F>(st, j, c); });
     }
 }
 
 // Every step, decided per pixel.
 template <bool Gather>
 void generalPass(RowState& st, const Pass& P, int n) noexcept {
-    const blend::Transform t = blend::formulaRow(P.mode).transform;
+    const BlendModeRow mode = *P.mode;  // a copy: no store in the loop can change it
+    const blend::Transform t = mode.transform;
     for (int i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
         if (st.start[k] > P.k) continue;
         const uint16_t* s = srcAt(P.row, P, i, Gather);
         Px c{s[0], s[1], s[2], s[3]};
         if (P.background) c.a = 0xFFFF;
-        else if (c.a == 0 && P.mode <= 20) continue;
+        else if (c.a == 0 && mode.skipsClearSource) continue;
         if (P.mask && !P.background) c.a = applyLayerMask(c.a, srcAt(P.mask, P, i, Gather));
         c.a = applyOpacity(c.a, P.opacity);
         if (t) t(c);
-        const int32_t m = blend::blendsAs(P.mode, c.a);
-        accumulate(st, k, c, m, [&] { (m == P.layerM ? P.blendFn : kBlendAt[static_cast<size_t>(m)])(st, k, c); });
+        const int32_t m = blendsAs(mode, c.a);
+        const BlendModeRow& mr = kBlendModes[static_cast<size_t>(m)];
+        accumulate(st, k, c, mr.emptyStaysEmpty, mr.opaqueReplaces,
+                   [&] { (m == P.layerM ? P.blendFn : kBlendAt[static_cast<size_t>(m)])(st, k, c); });
     }
 }
 
 template <bool Gather, size_t... I>
 constexpr auto makePlainTable(std::index_sequence<I...>) {
-    return std::array<void (*)(RowState&, const Pass&, int) noexcept, sizeof...(I)>{&plainPass<blend::kBlendFormulas[I].formula, Gather>...};
+    return std::array<void (*)(RowState&, const Pass&, int) noexcept, sizeof...(I)>{&plainPass<kBlendModes[I].formula, Gather>...};
 }
 constexpr auto kPlainContiguous = makePlainTable<false>(std::make_index_sequence<kBlendModeCount>{});
 constexpr auto kPlainGather = makePlainTable<true>(std::make_index_sequence<kBlendModeCount>{});
@@ -188,25 +191,25 @@ Pass makePass(const RenderPlan& p, int k, size_t rowOff) noexcept {
     P.mask = L.maskPixels ? L.maskPixels + rowOff : nullptr;
     P.cols = p.pageCols.data();
     P.x0 = p.x;
-    P.mode = L.blendMode;
+    P.mode = &blendRow(L.blendMode);
     P.opacity = L.opacity;
     P.k = static_cast<uint8_t>(k);
     P.background = k == 0 && p.background;
-    P.layerM = blend::formulaRow(L.blendMode).blendsAs;
-    P.replaceTexturize3 = P.layerM == kBlendTexturize3 && L.paint && p.currentLayerNumber == k;
-    P.blendFn = P.replaceTexturize3 ? &blendAt<blend::replaceWithSource> : kBlendAt[static_cast<size_t>(P.layerM)];
+    P.layerM = P.mode->blendsAs;
+    P.paintShowsSource = blendRow(P.layerM).textureSource && L.paint && p.currentLayerNumber == k;
+    P.blendFn = P.paintShowsSource ? &blendAt<blend::replaceWithSource> : kBlendAt[static_cast<size_t>(P.layerM)];
     return P;
 }
 
 bool plain(const Pass& P) noexcept {
-    return !P.mask && P.opacity >= 255 && !P.background && !blend::isAlphaOnly(P.mode) && !P.replaceTexturize3;
+    return !P.mask && P.opacity >= 255 && !P.background && !P.mode->alphaOnly && !P.paintShowsSource;
 }
 
 // Whether entry 0 leaves every pixel with Da > 0: an opaque background that blends (a
 // texturize or alpha-only mode could leave it empty).
 bool backgroundFills(const RenderPlan& p) noexcept {
-    const int32_t m = p.entries[0].blendMode;
-    return p.background && !blend::isAlphaOnly(m) && !blend::isTexturize(blend::formulaRow(m).blendsAs);
+    const BlendModeRow& m = blendRow(p.entries[0].blendMode);
+    return p.background && !m.alphaOnly && !blendRow(m.blendsAs).emptyStaysEmpty;
 }
 
 // start[i]: the highest plain Normal entry above the background with alpha >= 0xFF00 at
@@ -216,7 +219,7 @@ void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexc
     uint8_t* start = st.start.data();
     for (int k = p.count - 1; k >= 1; --k) {
         const Pass P = makePass(p, k, rowOff);
-        if (!plain(P) || P.layerM != kBlendNormal) continue;
+        if (!plain(P) || !blendRow(P.layerM).opaqueReplaces) continue;
         const uint8_t kk = static_cast<uint8_t>(k);
         if (Gather) {
             for (int i = 0; i < n; ++i)
@@ -295,9 +298,7 @@ void renderRows(const RenderPlan& p, RowState& st, int32_t j0, int32_t j1) noexc
 int threadsFor(const RenderPlan& p) {
     const int forced = gThreads.load(std::memory_order_relaxed);
     if (forced > 0) return std::min(forced, std::max(1, p.outRows));
-    const int64_t work = int64_t{static_cast<int64_t>(p.pageCols.size())} * p.outRows * std::max(1, p.count);
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    return (work >= (1 << 18) && p.outRows >= 2) ? static_cast<int>(std::min<unsigned>(hw, 2)) : 1;
+    return bandsFor(int64_t{static_cast<int64_t>(p.pageCols.size())} * p.outRows * std::max(1, p.count), p.outRows);
 }
 
 }  // namespace
@@ -309,28 +310,17 @@ void renderReference(const RenderPlan& p);
 void renderPlan(const RenderPlan& p, RenderPath path) {
     if (p.empty()) return;
     if (path == RenderPath::Reference) return renderReference(p);
-    const int t = threadsFor(p);
-    std::vector<RowState> states(static_cast<size_t>(t));
+    // Bands split at page-row boundaries of the magnified mapping so no page row is
+    // composited twice.
+    const RowBands bands{p.outRows, p.mapping == ViewMapping::Magnify ? p.scale : 1, threadsFor(p)};
+    std::vector<RowState> states(static_cast<size_t>(bands.count));
     for (auto& st : states) st.size(p.pageCols.size());
-    // Split at page-row boundaries of the magnified mapping so no page row is composited twice.
-    const int32_t unit = p.mapping == ViewMapping::Magnify ? p.scale : 1;
-    const int64_t units = (int64_t{p.outRows} + unit - 1) / unit;
-    auto bound = [&](int i) { return static_cast<int32_t>(std::min<int64_t>(units * i / t * unit, p.outRows)); };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(t));
-    int done = 1;  // parts handed out; a part whose thread cannot start runs here
-    for (int i = 1; i < t; ++i, ++done) {
-        try {
-            workers.emplace_back([&p, &st = states[static_cast<size_t>(i)], b0 = bound(i), b1 = bound(i + 1)] { renderRows(p, st, b0, b1); });
-        } catch (...) {
-            break;
-        }
-    }
-    renderRows(p, states[0], 0, bound(1));
-    for (int i = done; i < t; ++i) renderRows(p, states[0], bound(i), bound(i + 1));
-    for (auto& w : workers) w.join();
+    runRowBands(bands, [&](int band, int32_t j0, int32_t j1) { renderRows(p, states[static_cast<size_t>(band)], j0, j1); });
 }
 
-void render(const EngineState& s, const RenderRequest& r) { renderPlan(makeRenderPlan(s, r)); }
+void render(const Page& page, const ViewSettings& view, const LayerRecord* paint, const SelectionOverlay& selection,
+            const RenderRequest& r) {
+    renderPlan(makeRenderPlan(page, view, paint, selection, r));
+}
 
 }  // namespace orv
