@@ -131,7 +131,7 @@ PixelRect drawDabGrit(Page& page, BrushState& br, int32_t x, int32_t y, int32_t 
     if (pl.present()) growPaintLayerRect(pl, changed);
 
     d.target = target;
-    d.mask = page.maskActive && page.mask.size() >= page.pixelCount() ? page.mask.data() : nullptr;
+    d.mask = page.activeMask();
     d.imageBrush = b.imageBrushMode != 0;
     d.mix = &mixModeFor(b.mixMode);
     d.a = static_cast<uint32_t>(b.mixAmount);

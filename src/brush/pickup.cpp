@@ -66,7 +66,7 @@ void copyBlendBuffer(Page& page, BrushState& brush, int32_t x, int32_t y, const 
                     p[3] = ownAlpha;
                 }
             }
-    const uint16_t* mask = page.maskActive && page.mask.size() >= page.pixelCount() ? page.mask.data() : nullptr;
+    const uint16_t* mask = page.activeMask();
     const size_t pageStride = static_cast<size_t>(page.pageStride);
     for (int32_t py = w.y0; py <= w.y1; ++py) {
         uint16_t* p = buf + static_cast<size_t>(w.by0 + py - w.y0) * stride + static_cast<size_t>(w.bx0) * 4;

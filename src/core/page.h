@@ -49,8 +49,11 @@ struct Page : PageGeometry {
     Buffer<uint8_t> texture;  // paper texture: one byte per page pixel, or null
     WorkBuffers work;         // page-sized 8-bit copies of the current layer
 
-    PageGeometry& geometry() noexcept { return *this; }
-    const PageGeometry& geometry() const noexcept { return *this; }
+    // The selection plane when the selection applies and the plane covers the page, else
+    // null (every pixel counts as selected).
+    const uint16_t* activeMask() const noexcept {
+        return maskActive && mask.size() >= pixelCount() ? mask.data() : nullptr;
+    }
     // The current layer when it exists and holds pixels, else null.
     LayerRecord* currentLayerIfPresent() noexcept {
         LayerRecord* l = layers.currentLayer;

@@ -48,7 +48,7 @@ struct CoveragePlanes {
 bool weightedLoad(Page& page, bool useMask, CoveragePlanes& planes) noexcept {
     if (!useMask || !(page.maskActive || page.texture)) return false;
     planes.texture = pagePlane(page, page.texture);
-    planes.mask = page.maskActive ? pagePlane(page, page.mask) : nullptr;
+    planes.mask = page.activeMask();
     planes.pageWidth = static_cast<size_t>(std::max(page.pageWidth, 0));
     return true;
 }
