@@ -18,11 +18,11 @@ ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t, const char* effectName, in
                                              int32_t slider6, int32_t style1, int32_t style2, int32_t flag1, int32_t flag2,
                                              int32_t flag3, int32_t flag4, int32_t flag5, int32_t flag6, int32_t red,
                                              int32_t green, int32_t blue, const char* scriptPath) {
-    const int32_t sliders[6] = {slider1, slider2, slider3, slider4, slider5, slider6};
-    const int32_t flags[6] = {flag1, flag2, flag3, flag4, flag5, flag6};
-    const EffectCall call =
-        makeEffectCall(effectName, rawValue, sliders, style1, style2, flags, red, green, blue, scriptPath);
     return guarded(err::IPLImageProcess, int32_t{1}, [&](StepReport& report) {
+        const int32_t sliders[6] = {slider1, slider2, slider3, slider4, slider5, slider6};
+        const int32_t flags[6] = {flag1, flag2, flag3, flag4, flag5, flag6};
+        const EffectCall call =
+            makeEffectCall(effectName, rawValue, sliders, style1, style2, flags, red, green, blue, scriptPath);
         return processEffect(engine().page, call, engine().brush.settings.currentColor, report);
     });
 }
