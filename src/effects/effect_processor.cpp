@@ -25,13 +25,8 @@ EffectCall makeEffectCall(const char* name, int32_t rawValue, const int32_t slid
     return c;
 }
 
-int32_t processEffect(Page& page, const EffectCall& call, const uint16_t currentColor[3], StepReport& report) noexcept {
-    const size_t pageBytes = page.pixelCount() * 4;
-    if (!page.work.src32 || !page.work.dst32) return 0;
-    // A pair that does not cover the page would be read past its end: treat it as missing.
-    if (page.work.src32.size() < pageBytes || page.work.dst32.size() < pageBytes) return 0;
-
-    const EffectEntry* entry = findEffect(call.name);
+void runEffectEntry(Page& page, const EffectCall& call, const EffectEntry* entry, const uint16_t currentColor[3],
+                    StepReport& report) noexcept {
     if (entry && entry->recipe) {
         EffectRun run{page, call, *entry, {}, {}};
         for (int i = 0; i < 3; ++i) run.currentColor[i] = currentColor ? currentColor[i] : 0;
@@ -40,6 +35,15 @@ int32_t processEffect(Page& page, const EffectCall& call, const uint16_t current
     }
     freeSrcBuffer24(page);
     freeDstBuffer24(page);
+}
+
+int32_t processEffect(Page& page, const EffectCall& call, const uint16_t currentColor[3], StepReport& report) noexcept {
+    const size_t pageBytes = page.pixelCount() * 4;
+    if (!page.work.src32 || !page.work.dst32) return 0;
+    // A pair that does not cover the page would be read past its end: treat it as missing.
+    if (page.work.src32.size() < pageBytes || page.work.dst32.size() < pageBytes) return 0;
+
+    runEffectEntry(page, call, findEffect(call.name), currentColor, report);
     return 1;
 }
 

@@ -27,4 +27,10 @@ EffectCall makeEffectCall(const char* name, int32_t rawValue, const int32_t slid
 // currentColor is the brush colour (16-bit R, G, B) handed to built-in filters.
 int32_t processEffect(Page& page, const EffectCall& call, const uint16_t currentColor[3], StepReport& report) noexcept;
 
+struct EffectEntry;
+// Steps 3 and 4 for one row: runs its recipe (if any) under the fault guard, then releases
+// the scratch blocks and the 24-bit pair. The work buffers must cover the page.
+void runEffectEntry(Page& page, const EffectCall& call, const EffectEntry* entry, const uint16_t currentColor[3],
+                    StepReport& report) noexcept;
+
 }  // namespace orv

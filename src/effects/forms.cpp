@@ -170,6 +170,9 @@ bool alphaPlaneScriptForm(EffectRun& run, const ScriptEffect& effect, bool premu
     // Pass 1: the alpha plane rides in channel 0 and moves as the colour will.
     channelToPlane(run.S(), plane, n, 3);
     planeToChannel(plane, run.S(), n, 0);
+    // The carrier is made opaque: operations that weight colour by alpha would otherwise
+    // drop the plane wherever the layer is transparent. Its colour is discarded anyway.
+    setBufferAlpha(run.S(), run.W(), run.H(), 255);
     if (runScriptEffects(script, pageView(run, run.S(), 4))) channelToPlane(run.S(), plane, n, 0);
     // Pass 2: the colour.
     refresh(run);
