@@ -155,3 +155,26 @@ TEST_F(EffectFixture, MaskGenerateHslSelectsTheHslRange) {
     for (size_t i = 0; i < size_t(W * H); ++i) EXPECT_EQ(mask[i], i % 2 == 0 ? 0 : cleared) << i;
     EXPECT_EQ(layerNow(), layer) << "the layer is not touched";
 }
+
+// A current layer larger than the page takes the result only where the page lies; nothing
+// is read from past the page-sized work buffers.
+TEST_F(EffectFixture, LayerLargerThanThePageLoadsOnlyThePageArea) {
+    constexpr int LW = W + 3, LH = H + 2;
+    ASSERT_EQ(ORV_CreateLayer(3, LW, LH), 1);
+    LayerRecord& big = engine().page.layers.slots[3];
+    for (size_t i = 0; i < big.pixels.size(); ++i) big.pixels[i] = (i % 4 == 3) ? 0xFF00 : 0x4000;
+    const std::vector<uint16_t> before(big.pixels.data(), big.pixels.data() + big.pixels.size());
+    ORV_SetLayer(3);
+    ORV_IPLUpdateSrcBuffer32();
+    ORV_EnableMask(0);  // an unweighted load: only the buffer's size limits it
+    // Levels with the output table running 255 down to 0 over red: 0x40 becomes 0xBF.
+    ASSERT_EQ(run({"Levels", {0, 1000, 1000, 0}, 0, 0, {1}}), 1);
+    for (int y = 0; y < LH; ++y)
+        for (int x = 0; x < LW; ++x) {
+            const size_t i = (static_cast<size_t>(y) * LW + x) * 4;
+            const bool onPage = x < W && y < H;
+            const uint16_t red = onPage ? uint16_t(levelsOutputTable(255, 0)[0x40] << 8) : before[i];
+            ASSERT_EQ(big.pixels[i], red) << x << "," << y;
+            ASSERT_EQ(big.pixels[i + 1], before[i + 1]) << x << "," << y;
+        }
+}

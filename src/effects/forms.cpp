@@ -55,12 +55,6 @@ void planeToChannel(const uint8_t* plane, uint8_t* rgba, size_t n, int to) noexc
 
 }  // namespace
 
-void setBufferAlpha(uint8_t* rgba, int32_t width, int32_t height, uint8_t alpha) noexcept {
-    if (!rgba || width <= 0 || height <= 0) return;
-    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = alpha;
-}
-
 uint8_t* EffectRun::scratchBlock(int i, size_t bytes) noexcept {
     if (i < 0 || i >= kScratchBlocks) return nullptr;
     try {
@@ -78,7 +72,11 @@ void refresh(EffectRun& run) noexcept { updateSrcBuffer32(run.page); }
 void loadLayer32(EffectRun& run, const uint8_t* rgba) noexcept {
     LayerRecord* l = currentSlot(run);
     if (!l || !rgba) return;
-    loadRGBA32(run.page, l, {rgba, run.W() * 4, 0, 0, l->width, l->height, true});
+    // The buffer holds one page: a layer larger than the page is loaded only where the page
+    // lies, never from past the buffer's end.
+    const int32_t w = l->width < run.W() ? l->width : run.W();
+    const int32_t h = l->height < run.H() ? l->height : run.H();
+    loadRGBA32(run.page, l, {rgba, run.W() * 4, 0, 0, w, h, true});
 }
 
 void loadLayer24(EffectRun& run, const uint8_t* rgb) noexcept {
@@ -91,8 +89,8 @@ void unpremultiplyPage(EffectRun& run, uint8_t* rgba) noexcept { unpremultiplyRG
 void mergeStep(EffectRun& run, uint8_t* rgba, int32_t mode, uint32_t opacity) noexcept {
     if (!rgba) return;
     adjustByMaskAndTexture(run.page, rgba, run.W(), run.H());
-    LayerRecord* l = run.page.layers.currentLayer;
-    if (l && l->present()) mergeBufferIntoLayer(run.page, rgba, *l, mode, opacity, l->lockAlpha != 0);
+    LayerRecord* l = currentSlot(run);
+    if (l) mergeBufferIntoLayer(run.page, rgba, *l, mode, opacity, l->lockAlpha != 0);
 }
 
 bool runOp(const char* opName, const View8& image, const OpValues& values) {
