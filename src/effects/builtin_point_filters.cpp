@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "colour/colour_models.h"
 #include "core/layer_table.h"
@@ -34,6 +37,67 @@ void eachRow(FilterRun& f, Fn fn) {
 // flags are compared with 1 by "Channel" and "Clamp".
 bool isOne(uint8_t flag) { return flag == 1; }
 
+static_assert(std::endian::native == std::endian::little, "red is the lowest byte of a pixel word");
+
+// Pixel words of a row: red in bits 0..7, alpha in 24..31.
+template <class Fn>
+void eachWord(FilterRun& f, Fn fn) {
+    eachRow(f, [&](const uint8_t* in, uint8_t* out) {
+        for (int x = 0; x < f.width(); ++x) {
+            uint32_t w;
+            std::memcpy(&w, in + 4 * x, 4);
+            w = fn(w);
+            std::memcpy(out + 4 * x, &w, 4);
+        }
+    });
+}
+
+// (red + green + blue) / 3 of a pixel word: x / 3 is (x * 43691) >> 17 for x <= 765.
+inline uint32_t greyOfWord(uint32_t w) {
+    const uint32_t sum = (w & 0xFF) + (w >> 8 & 0xFF) + (w >> 16 & 0xFF);
+    return sum * 43691u >> 17;
+}
+constexpr bool thirdsExact() {
+    for (uint32_t x = 0; x <= 765; ++x)
+        if (x * 43691u >> 17 != x / 3) return false;
+    return true;
+}
+static_assert(thirdsExact());
+
+// A row loop over pixel words that takes four pixels at a time with SSE2 where it exists
+// (vec gets the four words and the first pixel's column) and one at a time (word) for the
+// rest; both compute the same function.
+template <class Vec, class Word>
+void eachWordVec(FilterRun& f, Vec vec, Word word) {
+    eachRow(f, [&](const uint8_t* in, uint8_t* out) {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= f.width(); x += 4) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), vec(w, x));
+        }
+#endif
+        for (; x < f.width(); ++x) {
+            uint32_t w;
+            std::memcpy(&w, in + 4 * x, 4);
+            w = word(w, x);
+            std::memcpy(out + 4 * x, &w, 4);
+        }
+    });
+}
+
+#if defined(__SSE2__)
+// Four grey values, one in the low 16 bits of each 32-bit lane: the sum (at most 765) sits in
+// the low half of its lane, so a 16-bit high multiply by 43691 then >> 1 is sum * 43691 >> 17.
+inline __m128i greyOfWords(__m128i w) {
+    const __m128i ff = _mm_set1_epi32(0xFF);
+    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(w, ff), _mm_and_si128(_mm_srli_epi32(w, 8), ff)),
+                                      _mm_and_si128(_mm_srli_epi32(w, 16), ff));
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(43691))), 1);
+}
+inline __m128i alphaOf(__m128i w) { return _mm_and_si128(w, _mm_set1_epi32(static_cast<int>(0xFF000000u))); }
+#endif
+
 }  // namespace
 
 // ---- "Grayscale" ----------------------------------------------------------------------------
@@ -46,12 +110,17 @@ void grayscale(FilterRun& f) {
 }
 
 void grayscaleRows(FilterRun& f) {
-    eachRow(f, [&](const uint8_t* in, uint8_t* out) {
-        for (int x = 0; x < f.width(); ++x, in += 4, out += 4) {
-            const uint8_t v = static_cast<uint8_t>((in[0] + in[1] + in[2]) / 3), a = in[3];
-            out[0] = v, out[1] = v, out[2] = v, out[3] = a;
-        }
-    });
+    eachWordVec(
+        f,
+#if defined(__SSE2__)
+        [](__m128i w, int) {
+            const __m128i v = greyOfWords(w);
+            return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 8)), _mm_or_si128(_mm_slli_epi32(v, 16), alphaOf(w)));
+        },
+#else
+        nullptr,
+#endif
+        [](uint32_t w, int) { return greyOfWord(w) * 0x010101u | (w & 0xFF000000u); });
 }
 
 // ---- "Invert" -------------------------------------------------------------------------------
@@ -65,15 +134,7 @@ void invert(FilterRun& f) {
 
 // 255 - v is v ^ 255 on a byte: the three colour bytes of each pixel word flip, alpha stays.
 void invertRows(FilterRun& f) {
-    static_assert(std::endian::native == std::endian::little, "red is the lowest byte of a pixel word");
-    eachRow(f, [&](const uint8_t* in, uint8_t* out) {
-        for (int x = 0; x < f.width(); ++x) {
-            uint32_t w;
-            std::memcpy(&w, in + 4 * x, 4);
-            w ^= 0x00FFFFFFu;
-            std::memcpy(out + 4 * x, &w, 4);
-        }
-    });
+    eachWord(f, [](uint32_t w) { return w ^ 0x00FFFFFFu; });
 }
 
 // ---- "Basic Threshold" ----------------------------------------------------------------------
@@ -87,17 +148,23 @@ void basicThreshold(FilterRun& f) {
     });
 }
 
-// The result as a table over red + green + blue (0..765).
+// For a grey value v (an integer), v < s1 x 255 exactly when v < first, the first grey value
+// 0..256 that is not below it.
 void basicThresholdRows(FilterRun& f) {
     const double threshold = f.p.s[0] * 255;
-    std::array<uint8_t, 766> level;
-    for (int sum = 0; sum < 766; ++sum) level[sum] = sum / 3 < threshold ? 0 : 255;
-    eachRow(f, [&](const uint8_t* in, uint8_t* out) {
-        for (int x = 0; x < f.width(); ++x, in += 4, out += 4) {
-            const uint8_t v = level[in[0] + in[1] + in[2]], a = in[3];
-            out[0] = v, out[1] = v, out[2] = v, out[3] = a;
-        }
-    });
+    uint32_t first = 0;
+    while (first < 256 && first < threshold) ++first;
+    eachWordVec(
+        f,
+#if defined(__SSE2__)
+        [first](__m128i w, int) {
+            const __m128i white = _mm_cmpgt_epi32(greyOfWords(w), _mm_set1_epi32(static_cast<int>(first) - 1));
+            return _mm_or_si128(_mm_and_si128(white, _mm_set1_epi32(0x00FFFFFF)), alphaOf(w));
+        },
+#else
+        nullptr,
+#endif
+        [first](uint32_t w, int) { return (greyOfWord(w) >= first ? 0x00FFFFFFu : 0u) | (w & 0xFF000000u); });
 }
 
 // ---- "Channel" ------------------------------------------------------------------------------
@@ -106,32 +173,50 @@ namespace {
 
 // Steps 1..3 in order, each on the previous step's result: a set flag keeps its channel as
 // full colour with the channel's value as alpha, or makes the pixel transparent black.
+// Steps 1..3 in order on a pixel word, each on the previous step's result: a set flag keeps
+// its channel as full colour with the channel's value as alpha, or makes the pixel
+// transparent black.
 template <bool R, bool G, bool B>
-inline void channelPixel(int& r, int& g, int& b, int& a) {
+inline uint32_t channelWord(uint32_t w) {
     if (R) {
-        if (r > 0) a = r, r = 255, g = 0, b = 0;
-        else r = g = b = a = 0;
+        const uint32_t r = w & 0xFF;
+        w = (0xFFu | r << 24) & (0u - (r != 0));
     }
     if (G) {
-        if (g > 0) a = g, r = 0, g = 255, b = 0;
-        else r = g = b = a = 0;
+        const uint32_t g = w >> 8 & 0xFF;
+        w = (0xFF00u | g << 24) & (0u - (g != 0));
     }
     if (B) {
-        if (b > 0) a = b, r = 0, g = 0, b = 255;
-        else r = g = b = a = 0;
+        const uint32_t b = w >> 16 & 0xFF;
+        w = (0xFF0000u | b << 24) & (0u - (b != 0));
     }
+    return w;
 }
+
+#if defined(__SSE2__)
+// One step on four words: (colour | value << 24) where the channel at `shift` is not 0, else 0.
+inline __m128i channelStep(__m128i w, int shift, uint32_t colour) {
+    const __m128i v = _mm_and_si128(_mm_srl_epi32(w, _mm_cvtsi32_si128(shift)), _mm_set1_epi32(0xFF));
+    const __m128i zero = _mm_cmpeq_epi32(v, _mm_setzero_si128());
+    return _mm_andnot_si128(zero, _mm_or_si128(_mm_set1_epi32(static_cast<int>(colour)), _mm_slli_epi32(v, 24)));
+}
+#endif
 
 template <bool R, bool G, bool B>
 void channelRowsFor(FilterRun& f) {
-    eachRow(f, [&](const uint8_t* in, uint8_t* out) {
-        for (int x = 0; x < f.width(); ++x, in += 4, out += 4) {
-            int r = in[0], g = in[1], b = in[2], a = in[3];
-            channelPixel<R, G, B>(r, g, b, a);
-            out[0] = static_cast<uint8_t>(r), out[1] = static_cast<uint8_t>(g), out[2] = static_cast<uint8_t>(b),
-            out[3] = static_cast<uint8_t>(a);
-        }
-    });
+    eachWordVec(
+        f,
+#if defined(__SSE2__)
+        [](__m128i w, int) {
+            if (R) w = channelStep(w, 0, 0xFFu);
+            if (G) w = channelStep(w, 8, 0xFF00u);
+            if (B) w = channelStep(w, 16, 0xFF0000u);
+            return w;
+        },
+#else
+        nullptr,
+#endif
+        [](uint32_t w, int) { return channelWord<R, G, B>(w); });
 }
 
 }  // namespace
@@ -190,16 +275,53 @@ void clampChannels(FilterRun& f) {
     });
 }
 
-// One 256-entry table per channel (the identity for a channel whose flag is not 1).
+// Per channel, for an integer c: c < low exactly when s1 x 255 > c, and then the result is
+// the constant lowResult (the replacement, itself tested against s3); otherwise c >= high
+// exactly when s3 x 255 < c, giving highResult. A channel whose flag is not 1 has low = 0 and
+// high = 256. The row runs as 16-byte blocks with these per-lane (byte mod 4) constants.
 void clampChannelsRows(FilterRun& f) {
-    uint8_t table[4][256];
-    for (int i = 0; i < 4; ++i)
-        for (int v = 0; v < 256; ++v) table[i][v] = clampByte(isOne(f.p.flag[i]) ? clampChannel(f.p, v) : v);
+    const FilterParams& p = f.p;
+    const double t1 = p.s[0] * 255, t3 = p.s[2] * 255;
+    const int loRaw = truncLimited(p.s[1] * 255, -1, 256), hiRaw = truncLimited(p.s[3] * 255, -1, 256);
+    uint16_t low = 0, high = 256;
+    while (low < 256 && t1 > low) ++low;
+    while (high > 0 && t3 < high - 1) --high;
+    const uint16_t lowResult = clampByte(t3 < loRaw ? hiRaw : loRaw), highResult = clampByte(hiRaw);
+    uint16_t lo[16], loV[16], hi[16], hiV[16];
+    for (int j = 0; j < 16; ++j) {
+        const bool on = isOne(p.flag[j % 4]);
+        lo[j] = on ? low : 0, loV[j] = lowResult, hi[j] = on ? high : 256, hiV[j] = highResult;
+    }
+    auto one = [&](uint16_t c, int j) -> uint8_t {
+        return static_cast<uint8_t>(c < lo[j] ? loV[j] : c >= hi[j] ? hiV[j] : c);
+    };
+#if defined(__SSE2__)
+    // Bytes widened to 16-bit lanes, where 256 (never / always) fits; signed compares suffice.
+    auto lanes = [](const uint16_t* v) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v)); };
+    const __m128i loA = lanes(lo), loVA = lanes(loV), hiA = _mm_sub_epi16(lanes(hi), _mm_set1_epi16(1)),
+                  hiVA = lanes(hiV);
+    const __m128i loB = lanes(lo + 8), loVB = lanes(loV + 8), hiB = _mm_sub_epi16(lanes(hi + 8), _mm_set1_epi16(1)),
+                  hiVB = lanes(hiV + 8);
+    auto select = [](__m128i c, __m128i low, __m128i lowV, __m128i highM1, __m128i highV) {
+        const __m128i isLow = _mm_cmplt_epi16(c, low);
+        const __m128i isHigh = _mm_andnot_si128(isLow, _mm_cmpgt_epi16(c, highM1));
+        const __m128i keep = _mm_andnot_si128(_mm_or_si128(isLow, isHigh), c);
+        return _mm_or_si128(keep, _mm_or_si128(_mm_and_si128(isLow, lowV), _mm_and_si128(isHigh, highV)));
+    };
+#endif
     eachRow(f, [&](const uint8_t* in, uint8_t* out) {
-        for (int x = 0; x < f.width(); ++x, in += 4, out += 4) {
-            const uint8_t r = table[0][in[0]], g = table[1][in[1]], b = table[2][in[2]], a = table[3][in[3]];
-            out[0] = r, out[1] = g, out[2] = b, out[3] = a;
+        const int bytes = f.width() * 4;
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= bytes; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i a = select(_mm_unpacklo_epi8(v, zero), loA, loVA, hiA, hiVA);
+            const __m128i b = select(_mm_unpackhi_epi8(v, zero), loB, loVB, hiB, hiVB);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
         }
+#endif
+        for (; i < bytes; ++i) out[i] = one(in[i], i % 16);
     });
 }
 
@@ -279,6 +401,18 @@ void fadeHsl(int& r, int& g, int& b, double factor, bool sat, bool light) {
 
 template <bool Hsl, bool Alpha>
 void fadeRow(const uint8_t* in, uint8_t* out, const double* factor, int count, bool sat, bool light) {
+    if constexpr (!Hsl) {
+        // Colour passes through: copy, then scale the alpha bytes.
+        if (in != out) std::memcpy(out, in, static_cast<size_t>(count) * 4);
+        if constexpr (Alpha)
+            for (int i = 0; i < count; ++i) {
+                double v = factor[i] * in[4 * i + 3];
+                v = v > 0.0 ? v : 0.0;  // NaN too
+                v = v < 255.0 ? v : 255.0;
+                out[4 * i + 3] = static_cast<uint8_t>(static_cast<int>(v));
+            }
+        return;
+    }
     for (int i = 0; i < count; ++i, in += 4, out += 4) {
         int r = in[0], g = in[1], b = in[2], a = in[3];
         if constexpr (Hsl) fadeHsl(r, g, b, factor[i], sat, light);
