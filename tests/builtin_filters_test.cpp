@@ -373,6 +373,30 @@ TEST(BuiltinSmoothingFilters, NoiseReductionMovesSmallStepsHalfway) {
     EXPECT_EQ(t.out(0, 1), (Px{240, 240, 240, 255}));
 }
 
+TEST(BuiltinSmoothingFilters, AntiAliasChecksTheDiagonalBeforeBlending) {
+    // s3 = s4 = 1: every step qualifies; only steps whose diagonal is on the right side blend.
+    TestPage t(2, 2, {0, 0, 0, 255});
+    t.set(0, 0, {200, 200, 200, 255});
+    t.run("Anti Alias", sliders({500, 500, 1000, 1000}));
+    // H-P1 (0,0)->(1,0): brighter, but diagonal (1,1) is darker: no blend. H-P3 (1,0)->(0,0):
+    // next brighter, diagonal (0,1) not brighter than current: (0,0) = 100. V-P4 (0,1)->(0,0)
+    // likewise: 50.
+    EXPECT_EQ(t.out(0, 0), (Px{50, 50, 50, 255}));
+    EXPECT_EQ(t.out(1, 0), (Px{0, 0, 0, 255}));
+    EXPECT_EQ(t.out(1, 1), (Px{0, 0, 0, 255}));
+}
+
+TEST(BuiltinSmoothingFilters, NoiseReductionRGBWeighsEachChannelOnItsOwn) {
+    TestPage t(2, 2, {100, 100, 100, 9});
+    t.set(1, 0, {110, 200, 100, 9});
+    // red: w 0.5, threshold 25.5; green: w 0.5, threshold 25.5; blue: w 1 (keeps next).
+    t.run("Noise Reduction RGB", sliders({1000, 100, 1000, 100, 0, 1000}));
+    EXPECT_EQ(t.out(0, 0), (Px{101, 100, 100, 9}));
+    EXPECT_EQ(t.out(1, 0), (Px{102, 200, 100, 9}));
+    EXPECT_EQ(t.out(0, 1), (Px{101, 100, 100, 9}));
+    EXPECT_EQ(t.out(1, 1), (Px{101, 100, 100, 9}));
+}
+
 // ---- Frames -----------------------------------------------------------------------------------
 
 TEST(BuiltinFrameFilters, BorderizePaintsEachRingWithItsSampledColour) {

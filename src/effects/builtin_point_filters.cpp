@@ -402,15 +402,33 @@ void fadeHsl(int& r, int& g, int& b, double factor, bool sat, bool light) {
 template <bool Hsl, bool Alpha>
 void fadeRow(const uint8_t* in, uint8_t* out, const double* factor, int count, bool sat, bool light) {
     if constexpr (!Hsl) {
-        // Colour passes through: copy, then scale the alpha bytes.
-        if (in != out) std::memcpy(out, in, static_cast<size_t>(count) * 4);
-        if constexpr (Alpha)
-            for (int i = 0; i < count; ++i) {
-                double v = factor[i] * in[4 * i + 3];
-                v = v > 0.0 ? v : 0.0;  // NaN too
-                v = v < 255.0 ? v : 255.0;
-                out[4 * i + 3] = static_cast<uint8_t>(static_cast<int>(v));
+        // Colour passes through; alpha = clamp(trunc(factor x alpha)), four pixels at a time
+        // with SSE2 where it exists (the same double products, clamped before truncation).
+        if constexpr (!Alpha) {
+            if (in != out) std::memcpy(out, in, static_cast<size_t>(count) * 4);
+        } else {
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(255.0);
+            const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+            for (; i + 4 <= count; i += 4) {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
+                const __m128i a = _mm_srli_epi32(w, 24);
+                __m128d lo = _mm_mul_pd(_mm_loadu_pd(factor + i), _mm_cvtepi32_pd(a));
+                __m128d hi = _mm_mul_pd(_mm_loadu_pd(factor + i + 2), _mm_cvtepi32_pd(_mm_shuffle_epi32(a, 0x4E)));
+                lo = _mm_min_pd(_mm_max_pd(lo, zero), top);  // max_pd gives 0 for NaN
+                hi = _mm_min_pd(_mm_max_pd(hi, zero), top);
+                const __m128i t = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                                 _mm_or_si128(_mm_and_si128(w, colour), _mm_slli_epi32(t, 24)));
             }
+#endif
+            for (; i < count; ++i) {
+                const uint8_t a = in[4 * i + 3];
+                if (in != out) std::memcpy(out + 4 * i, in + 4 * i, 3);
+                out[4 * i + 3] = static_cast<uint8_t>(truncClampByte(factor[i] * a));
+            }
+        }
         return;
     }
     for (int i = 0; i < count; ++i, in += 4, out += 4) {
