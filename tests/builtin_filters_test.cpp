@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,6 +131,30 @@ TEST(BuiltinFilterEntry, EveryListedNameFindsItsOwnRow) {
     }
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(std::unique(rows.begin(), rows.end()), rows.end());
+}
+
+// Every filter on degenerate pages and with sliders, flags and styles at their extremes
+// finishes without a fault (the sanitizer build checks the memory) and returns 1.
+TEST(BuiltinFilterEntry, ExtremeArgumentsAndTinyPagesAreSafe) {
+    const char* names[] = {"Anti Alias",     "Adaptive Blur", "Line Art Cleaner", "Basic Threshold",
+                           "Adjust Lab",     "Detail Blur",   "Value Blur",       "Noise Reduction",
+                           "Noise Reduction RGB", "Hyper Contrast", "Bas Relief",  "Grayscale",
+                           "Invert",         "Vignette",      "Channel",          "Reflection",
+                           "Fader",          "Borderize",     "Clamp",            "Mask Detail"};
+    const int sizes[][2] = {{0, 0}, {1, 1}, {1, 5}, {5, 1}, {3, 17}};
+    const int32_t extremes[] = {INT32_MIN, -1000, 0, 1, 999, 1000, 2500, INT32_MAX};
+    for (const char* name : names)
+        for (auto& sz : sizes)
+            for (int32_t e : extremes) {
+                TestPage t(sz[0], sz[1], {200, 10, 128, 77});
+                t.page.mask.allocate(size_t(sz[0]) * sz[1]);
+                BuiltinFilterArgs a;
+                for (int i = 0; i < 6; ++i) a.sliders[i] = (i % 2) ? e : -e / 2;
+                for (int i = 0; i < 6; ++i) a.flags[i] = e;
+                a.style1 = e, a.readFromDest = e;
+                a.currentColor[0] = 0xFFFF;
+                EXPECT_EQ(t.run(name, a), 1) << name << " " << sz[0] << "x" << sz[1] << " " << e;
+            }
 }
 
 // ---- Point filters: one table, each case applied at page corners and inside --------------------
@@ -446,6 +471,49 @@ TEST(BuiltinFrameFilters, ReflectionMirrorsAboveTheLineWithFadingAlpha) {
     EXPECT_EQ(small.out(0, 2), (Px{1, 0, 0, 200}));
     EXPECT_EQ(small.out(0, 3), (Px{0, 0, 0, 150}));
     EXPECT_EQ(small.out(0, 4), (Px{0, 0, 0, 0}));  // a read above the page
+}
+
+TEST(BuiltinFrameFilters, ReflectionFindsItsMirrorRowPerPageOrPerColumn) {
+    auto page = [] {
+        auto t = std::make_unique<TestPage>(2, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 2; ++x) t->set(x, y, {y * 10, x, 0, y <= (x == 0 ? 5 : 3) ? 255 : 0});
+        return t;
+    };
+    // flag1: one mirror row for the page, the lowest row with alpha > 253 in any column (5).
+    // No fade (s3 = 0), source step 1.
+    auto t = page();
+    t->run("Reflection", sliders({500, 1000, 0, 250}, {1}));
+    EXPECT_EQ(t->out(0, 5), (Px{40, 0, 0, 255}));
+    EXPECT_EQ(t->out(0, 9), (Px{0, 0, 0, 255}));
+    EXPECT_EQ(t->out(0, 10), (Px{0, 0, 0, 0}));
+    EXPECT_EQ(t->out(1, 5), (Px{40, 1, 0, 0}));
+    EXPECT_EQ(t->out(1, 6), (Px{30, 1, 0, 255}));
+    EXPECT_EQ(t->out(1, 4), (Px{40, 1, 0, 0}));  // above the mirror row: kept
+    // No flag: each column's own lowest non-transparent row below startRow (0 here).
+    auto c = page();
+    c->run("Reflection", sliders({1000, 1000, 0, 250}));
+    EXPECT_EQ(c->out(0, 5), (Px{40, 0, 0, 255}));
+    EXPECT_EQ(c->out(1, 3), (Px{20, 1, 0, 255}));
+    EXPECT_EQ(c->out(1, 5), (Px{0, 1, 0, 255}));  // row 0
+    EXPECT_EQ(c->out(1, 6), (Px{0, 0, 0, 0}));    // above the page
+}
+
+TEST(BuiltinFrameFilters, VignetteBlurGradesTheEdge) {
+    // A rectangle of 255 inside a 0 background, blurred (sigma = 0.1 x 40 x 0.5 = 2): alpha
+    // (z = 1, opaque vignette) rises from the frame into the shape without a jump.
+    TestPage t(40, 40, {0, 0, 0, 0});
+    t.run("Vignette", sliders({0, 0, 0, 500, 250, 1000}, {0, 0, 0, 1}));
+    EXPECT_EQ(t.out(20, 20).a, 0);  // inside: t = 1 keeps alpha 0
+    EXPECT_EQ(t.out(0, 20).a, 255);  // far outside: the vignette is opaque
+    int last = 256, steps = 0;
+    for (int x = 0; x <= 20; ++x) {
+        const int a = t.out(x, 20).a;
+        EXPECT_LE(a, last) << x;
+        steps += a != last && a != 0 && a != 255;
+        last = a;
+    }
+    EXPECT_GE(steps, 4);  // a graded edge, not a step
 }
 
 TEST(BuiltinFrameFilters, VignetteFadesOutsideTheShape) {
