@@ -350,6 +350,19 @@ TEST(BuiltinNeighbourhoodFilters, LineArtCleanerThresholdsThenErasesSpecks) {
     EXPECT_EQ(t.in(2, 2), (Px{0, 0, 0, 255}));         // source32 holds the thresholded copy
 }
 
+TEST(BuiltinNeighbourhoodFilters, LineArtCleanerCommitsItsThresholdToTheCurrentLayer) {
+    TestPage t(4, 3, {230, 230, 230, 255});
+    t.set(0, 0, {20, 20, 20, 255});
+    ASSERT_TRUE(createLayer(t.page.layers, 2, 4, 3));
+    t.page.layers.currentLayerNumber = 2;
+    t.page.layers.currentLayer = &t.page.layers.slots[2];
+    t.run("Line Art Cleaner", sliders({500, 900}));
+    const uint16_t* px = t.page.layers.slots[2].pixels.data();
+    EXPECT_EQ(px[0], 0x0000);                  // (0,0) black
+    EXPECT_EQ(px[3], 0xFF00);
+    EXPECT_EQ(px[(1 * 4 + 2) * 4 + 1], 0xFF00);  // (2,1) white
+}
+
 // ---- Smoothing passes -------------------------------------------------------------------------
 
 TEST(BuiltinSmoothingFilters, ValueBlurRunsTheEightPassesInOrder) {

@@ -2,8 +2,9 @@
 // literal per-pixel version; "Grayscale", "Invert", "Basic Threshold", "Channel", "Clamp"
 // and "Fader" also have a row loop that reads source32 (or destination32 when chaining),
 // writes every byte of destination32 in one pass (so the entry's copy is skipped) and keeps
-// every per-pixel choice out of the inner loop (look-up tables, loops specialised per call).
-#include <array>
+// every per-pixel choice out of the inner loop: thresholds are turned into integer bounds
+// once per call, loops are specialised per flag set, and four pixels go at a time with SSE2
+// where it exists. The tests check each row loop byte for byte against its literal version.
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -38,19 +39,6 @@ void eachRow(FilterRun& f, Fn fn) {
 bool isOne(uint8_t flag) { return flag == 1; }
 
 static_assert(std::endian::native == std::endian::little, "red is the lowest byte of a pixel word");
-
-// Pixel words of a row: red in bits 0..7, alpha in 24..31.
-template <class Fn>
-void eachWord(FilterRun& f, Fn fn) {
-    eachRow(f, [&](const uint8_t* in, uint8_t* out) {
-        for (int x = 0; x < f.width(); ++x) {
-            uint32_t w;
-            std::memcpy(&w, in + 4 * x, 4);
-            w = fn(w);
-            std::memcpy(out + 4 * x, &w, 4);
-        }
-    });
-}
 
 // (red + green + blue) / 3 of a pixel word: x / 3 is (x * 43691) >> 17 for x <= 765.
 inline uint32_t greyOfWord(uint32_t w) {
@@ -134,7 +122,14 @@ void invert(FilterRun& f) {
 
 // 255 - v is v ^ 255 on a byte: the three colour bytes of each pixel word flip, alpha stays.
 void invertRows(FilterRun& f) {
-    eachWord(f, [](uint32_t w) { return w ^ 0x00FFFFFFu; });
+    eachWordVec(
+        f,
+#if defined(__SSE2__)
+        [](__m128i w, int) { return _mm_xor_si128(w, _mm_set1_epi32(0x00FFFFFF)); },
+#else
+        nullptr,
+#endif
+        [](uint32_t w, int) { return w ^ 0x00FFFFFFu; });
 }
 
 // ---- "Basic Threshold" ----------------------------------------------------------------------
