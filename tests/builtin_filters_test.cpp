@@ -149,7 +149,7 @@ TEST(BuiltinFilterEntry, ExtremeArgumentsAndTinyPagesAreSafe) {
                 TestPage t(sz[0], sz[1], {200, 10, 128, 77});
                 t.page.mask.allocate(size_t(sz[0]) * sz[1]);
                 BuiltinFilterArgs a;
-                for (int i = 0; i < 6; ++i) a.sliders[i] = (i % 2) ? e : -e / 2;
+                for (int i = 0; i < 6; ++i) a.sliders[i] = (i % 2) ? e : -(e / 2);
                 for (int i = 0; i < 6; ++i) a.flags[i] = e;
                 a.style1 = e, a.readFromDest = e;
                 a.currentColor[0] = 0xFFFF;
