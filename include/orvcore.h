@@ -318,6 +318,21 @@ ORV_API void ORV_CALL ORV_IPLFreeSrcBuffer24(void);                        /* re
 ORV_API void ORV_CALL ORV_IPLAllocDstBuffer24(void);                       /* (re)make destination24, zero-filled */
 ORV_API void ORV_CALL ORV_IPLFreeDstBuffer24(void);                        /* release destination24 */
 
+/* ---- Effects ------------------------------------------------------------------------------------- */
+ORV_API void ORV_CALL ORV_IPLInit(int32_t ignored);                        /* start the imaging layer */
+ORV_API void ORV_CALL ORV_IPLExit(void);                                   /* end the imaging layer */
+/* Runs the effect named effectName (whole, case-sensitive) on the current layer through source32
+   and destination32; 0 when either is missing, otherwise 1 (no further meaning). Sliders are
+   normally 0..1000 (pct = slider x 0.1), flags are tested on their low byte, red/green/blue
+   0..255 form the effect colour; rawValue and scriptPath go to the effects that use them.
+   source24 and destination24 are released at the end; a fault reports "IPLImageProc Excpt". */
+ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t reserved, const char* effectName, int32_t rawValue,
+                                             int32_t slider1, int32_t slider2, int32_t slider3, int32_t slider4,
+                                             int32_t slider5, int32_t slider6, int32_t style1, int32_t style2,
+                                             int32_t flag1, int32_t flag2, int32_t flag3, int32_t flag4, int32_t flag5,
+                                             int32_t flag6, int32_t red, int32_t green, int32_t blue,
+                                             const char* scriptPath);
+
 /* ---- Image files and the loaded-image buffer -------------------------------------------------------- */
 ORV_API int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);            /* the file's dots per inch snapped to 72, 96, 150, 200, 300, 450 or 600; 72 when unknown */
 ORV_API int32_t ORV_CALL ORV_ReadFromFile(const char* path);              /* decode by content into the loaded-image buffer; 1 on success, buffer untouched on failure */

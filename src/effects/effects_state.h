@@ -4,6 +4,10 @@
 
 namespace orv {
 
-struct EffectsState {};
+struct EffectsState {
+    // Set by the start of the imaging layer, cleared by its end. The engine's own imaging
+    // needs no start; effects run either way.
+    bool imagingStarted = false;
+};
 
 }  // namespace orv

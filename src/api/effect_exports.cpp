@@ -1,0 +1,30 @@
+// Effect entry points: start and end the imaging layer, and run one named effect on the
+// current layer through the work buffers.
+#include "api/guard.h"
+#include "effects/effect_processor.h"
+
+using namespace orv;
+
+extern "C" {
+
+ORV_API void ORV_CALL ORV_IPLInit(int32_t) {
+    guarded(nullptr, [&] { startImaging(engine().effects); });
+}
+ORV_API void ORV_CALL ORV_IPLExit(void) {
+    guarded(nullptr, [&] { endImaging(engine().effects); });
+}
+ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t, const char* effectName, int32_t rawValue, int32_t slider1,
+                                             int32_t slider2, int32_t slider3, int32_t slider4, int32_t slider5,
+                                             int32_t slider6, int32_t style1, int32_t style2, int32_t flag1, int32_t flag2,
+                                             int32_t flag3, int32_t flag4, int32_t flag5, int32_t flag6, int32_t red,
+                                             int32_t green, int32_t blue, const char* scriptPath) {
+    return guarded(err::IPLImageProcess, int32_t{1}, [&](StepReport& report) {
+        const int32_t sliders[6] = {slider1, slider2, slider3, slider4, slider5, slider6};
+        const int32_t flags[6] = {flag1, flag2, flag3, flag4, flag5, flag6};
+        const EffectCall call =
+            makeEffectCall(effectName, rawValue, sliders, style1, style2, flags, red, green, blue, scriptPath);
+        return processEffect(engine().page, call, engine().brush.settings.currentColor, report);
+    });
+}
+
+}  // extern "C"
