@@ -11,4 +11,24 @@ void levelsRecipe(EffectRun& run);
 void maskGenerateHslRecipe(EffectRun& run);
 void maskDetailRecipe(EffectRun& run);
 
+
+
+// Artistic, edge and relief (effects/artistic_edge_relief.cpp).
+
+
+
+// Blur, sharpen and noise (effects/blur_sharpen_noise.cpp).
+
+
+
+// Distortion (effects/distortion.cpp).
+
+
+
+// Generators, patterns and textures (effects/generators_patterns.cpp).
+
+
+
+// Hooks to floor-4 neighbours (image scripts in Lua) are set by the api floor.
+
 }  // namespace orv
