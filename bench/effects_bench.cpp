@@ -5,7 +5,7 @@
 //
 // Every effect runs with all six sliders at 500, flags 1 to 3 set, style 0 and a mid-grey
 // colour, on the same page (smooth colour gradients with light noise, as a photograph
-// has; opaque), restored before each run. Each time is the fastest of three runs. The
+// has; opaque), restored before each run. Each time is the fastest of five runs. The
 // benchmark prints every ratio, the median and the slowest ten, and reports the median and
 // the largest as counters.
 #include "bench_baseline.h"
@@ -76,7 +76,7 @@ void BM_EffectCatalogue(benchmark::State& st) {
         results.clear();
         for (const EffectEntry& e : effectCatalogue()) {
             if (!e.recipe) continue;
-            const double t = fastest(3, page, [&] {
+            const double t = fastest(5, page, [&] {
                 ORV_IPLImageProcess(0, e.name, 0, 500, 500, 500, 500, 500, 500, 0, 0, 1, 1, 1, 0, 0, 0, 128, 128, 128,
                                     "");
             });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "colour/colour_models.h"
+#include "core/row_bands.h"
 
 namespace orv {
 namespace {
@@ -45,25 +46,30 @@ int32_t adjust(uint8_t* rgba, int32_t w, int32_t h, double dh, double ds, double
         light = std::clamp(light + dl, 0.0, 1.0);
         back(hue, sat, light, p[0], p[1], p[2]);
     };
-    ColourCache cache;
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t* p = rgba + i * 4;
-        if (!cache.ready) {
-            one(p);
-            continue;
+    // Rows are independent: two bands on two threads for a large buffer, each band with a
+    // cache of its own.
+    const RowBands bands{h, 1, bandsFor(int64_t{w} * h, h)};
+    runRowBands(bands, [&](int, int32_t first, int32_t last) {
+        ColourCache cache;
+        const size_t end = static_cast<size_t>(last) * static_cast<size_t>(w);
+        for (size_t i = static_cast<size_t>(first) * static_cast<size_t>(w); i < end; ++i) {
+            uint8_t* p = rgba + i * 4;
+            if (!cache.ready) {
+                one(p);
+                continue;
+            }
+            const uint32_t rgb = p[0] | p[1] << 8 | p[2] << 16, tagged = rgb | 1u << 24;
+            const size_t s = ColourCache::slot(rgb);
+            if (cache.key[s] != tagged) {
+                one(p);
+                cache.key[s] = tagged;
+                cache.value[s] = p[0] | p[1] << 8 | p[2] << 16;
+            } else {
+                const uint32_t v = cache.value[s];
+                p[0] = static_cast<uint8_t>(v), p[1] = static_cast<uint8_t>(v >> 8), p[2] = static_cast<uint8_t>(v >> 16);
+            }
         }
-        const uint32_t rgb = p[0] | p[1] << 8 | p[2] << 16, tagged = rgb | 1u << 24;
-        const size_t s = ColourCache::slot(rgb);
-        if (cache.key[s] != tagged) {
-            one(p);
-            cache.key[s] = tagged;
-            cache.value[s] = p[0] | p[1] << 8 | p[2] << 16;
-        } else {
-            const uint32_t v = cache.value[s];
-            p[0] = static_cast<uint8_t>(v), p[1] = static_cast<uint8_t>(v >> 8), p[2] = static_cast<uint8_t>(v >> 16);
-        }
-    }
+    });
     return w;
 }
 
