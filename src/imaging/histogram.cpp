@@ -81,11 +81,17 @@ StretchRange stretchRange(const Histogram& h, double lowPercent, double highPerc
 
 void equalizeBrightness(const View8& image, int32_t lo, int32_t hi) noexcept {
     if (!image.valid()) return;
-    const Lut8 t = equalizeTable(histogramsOf(image).luma, lo, hi);
-    forEachColour(image, [&t](uint8_t& r, uint8_t& g, uint8_t& b) {
-        const uint8_t y = greyOf(r, g, b);
-        const int d = t[y] - y;
-        r = clampByte(r + d), g = clampByte(g + d), b = clampByte(b + d);
+    Histogram h{};
+    forEachColour(image, [&h](uint8_t& r, uint8_t& g, uint8_t& b) { ++h[greyOf(r, g, b)]; });
+    const Lut8 t = equalizeTable(h, lo, hi);
+    // c' = clamp(c + t[Y] - Y): the shift per brightness, then a clamp table over -255..510.
+    int16_t shift[256];
+    for (int y = 0; y < 256; ++y) shift[y] = static_cast<int16_t>(t[y] - y);
+    uint8_t clamp[766];
+    for (int i = 0; i < 766; ++i) clamp[i] = clampByte(i - 255);
+    forEachColour(image, [&shift, &clamp](uint8_t& r, uint8_t& g, uint8_t& b) {
+        const int d = shift[greyOf(r, g, b)] + 255;
+        r = clamp[r + d], g = clamp[g + d], b = clamp[b + d];
     });
 }
 

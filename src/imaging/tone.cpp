@@ -68,15 +68,20 @@ Lut8 solarizeTable(int32_t threshold) noexcept {
 Lut8 negativeTable() noexcept { return solarizeTable(0); }
 
 void modifySaturation(const View8& image, double factor) noexcept {
-    // 16-bit fixed point; the factor is limited to +-1000 so (v - Y) x f fits 32 bits.
-    const int32_t f = static_cast<int32_t>(std::lround(std::clamp(factor, -1000.0, 1000.0) * 65536.0));
-    forEachColour(image, [f](uint8_t& r, uint8_t& g, uint8_t& b) {
-        const int32_t y = greyOf(r, g, b);
-        auto move = [&](uint8_t& c) {
-            const int64_t d = static_cast<int64_t>(c - y) * f;
-            c = clampByte(static_cast<int32_t>(std::clamp<int64_t>(y + ((d + 32768) >> 16), -1, 256)));
-        };
-        move(r), move(g), move(b);
+    // Two tables: the moved difference round(factor x d) for d = v - Y in -255..255 (limited
+    // to +-512, past which every result clamps anyway), and the clamp of Y + that to a byte.
+    if (!(factor == factor)) return;
+    factor = std::clamp(factor, -1000.0, 1000.0);
+    int16_t moved[511];
+    for (int d = -255; d <= 255; ++d)
+        moved[d + 255] = static_cast<int16_t>(std::clamp(std::lround(factor * d), -512L, 512L));
+    uint8_t clamp[255 + 1024 + 1];
+    for (int i = 0; i < 1280; ++i) clamp[i] = clampByte(i - 512);
+    forEachColour(image, [&moved, &clamp](uint8_t& r, uint8_t& g, uint8_t& b) {
+        const int y = greyOf(r, g, b);
+        r = clamp[y + moved[r - y + 255] + 512];
+        g = clamp[y + moved[g - y + 255] + 512];
+        b = clamp[y + moved[b - y + 255] + 512];
     });
 }
 

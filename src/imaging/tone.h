@@ -61,8 +61,8 @@ Lut8 solarizeTable(int32_t threshold) noexcept;
 Lut8 negativeTable() noexcept;
 
 // Every colour channel moved away from the pixel's brightness Y by factor:
-// v' = clamp(Y + round(factor x (v - Y))). 1 keeps, 0 greys, negative values swap colours
-// for their complements.
+// v' = clamp(Y + round(factor x (v - Y))), halves away from zero. 1 keeps, 0 greys,
+// negative values swap colours for their complements.
 void modifySaturation(const View8& image, double factor) noexcept;
 
 // Rotates hue by degrees about the grey axis keeping the brightness (the luminance-keeping
