@@ -178,7 +178,7 @@ TEST(ToneRegistry, RowsAndScriptId) {
     EXPECT_STREQ(colorize->name, "Colorize");
     for (const char* op : {"Brightness and Contrast", "Gamma", "Brightness Histogram Equalize", "Histogram Equalize",
                            "Brightness Histogram Stretch", "Histogram Stretch", "HSL Lightness Stretch", "Threshold",
-                           "Posterize", "Solarize", "Negative", "Contrast Mask", "Saturation", "Tint", "Duotone",
+                           "Posterize", "Solarize", "Negative", "Contrast Mask", "Grayscale", "Saturation", "Tint", "Duotone",
                            "Color Balance"})
         EXPECT_NE(findImageOp(op), nullptr) << op;
     // Every row leaves alpha alone, keeps a view it does not take untouched, and survives

@@ -101,6 +101,12 @@ bool negativeOp(const View8& image, const OpValues&) {
     return true;
 }
 
+// Every colour channel set to the pixel's grey level greyOf(r, g, b).
+bool grayscaleOp(const View8& image, const OpValues&) {
+    forEachColour(image, [](uint8_t& r, uint8_t& g, uint8_t& b) { r = g = b = greyOf(r, g, b); });
+    return true;
+}
+
 // 3: saturation factor in millionths (default 1).
 bool saturationOp(const View8& image, const OpValues& v) {
     modifySaturation(image, micro(v, 3, 1));
@@ -159,6 +165,7 @@ constexpr ImageOp kRows[] = {
     {"Solarize", Tone, 0, kAny, solarizeOp},
     {"Negative", Tone, 0, kAny, negativeOp},
     {"Contrast Mask", Tone, 0, kColour, contrastMaskOp},
+    {"Grayscale", Colour, 0, kColour, grayscaleOp},
     {"Saturation", Colour, 0, kColour, saturationOp},
     {"Tint", Colour, 0, kColour, tintOp},
     {"Duotone", Colour, 0, kAny, duotoneOp},
