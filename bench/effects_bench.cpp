@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,15 +42,30 @@ std::vector<uint16_t> photoPage() {
     return px;
 }
 
+// Process CPU time: all threads of the process, so an effect that runs in bands on two
+// threads is charged for both, and a machine shared with other work does not inflate it.
+double cpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+struct Times {
+    double cpu = 1e30, wall = 1e30;
+};
+
+// The fastest of runs calls, in CPU and in wall-clock time, each from the page restored.
 template <class F>
-double fastest(int runs, const std::vector<uint16_t>& page, F f) {
-    double best = 1e30;
+Times fastest(int runs, const std::vector<uint16_t>& page, F f) {
+    Times best;
     for (int i = 0; i < runs; ++i) {
         ORV_SetLayerData(page.data(), kLayer);
         ORV_IPLUpdateSrcBuffer32();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuNow();
         f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        best.cpu = std::min(best.cpu, cpuNow() - c0);
+        best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     return best;
 }
@@ -64,24 +80,29 @@ void BM_EffectCatalogue(benchmark::State& st) {
 
     struct Result {
         std::string name;
-        double ratio;
+        double ratio, wallRatio;
     };
     std::vector<Result> results;
-    double floor = 0;
+    const auto floorRun = [] {
+        void* s = ORV_IPLUpdateSrcBuffer32();
+        ORV_LoadRGBA32Layer(s, kSide * 4, kLayer, 0, 0, kSide, kSide, 1);
+    };
+    Times floor;
     for (auto _ : st) {
-        floor = fastest(5, page, [] {
-            void* s = ORV_IPLUpdateSrcBuffer32();
-            ORV_LoadRGBA32Layer(s, kSide * 4, kLayer, 0, 0, kSide, kSide, 1);
-        });
+        floor = fastest(5, page, floorRun);
         results.clear();
         for (const EffectEntry& e : effectCatalogue()) {
             if (!e.recipe) continue;
-            const double t = fastest(5, page, [&] {
+            const Times t = fastest(5, page, [&] {
                 ORV_IPLImageProcess(0, e.name, 0, 500, 500, 500, 500, 500, 500, 0, 0, 1, 1, 1, 0, 0, 0, 128, 128, 128,
                                     "");
             });
-            results.push_back({e.name, t / floor});
+            // The floor is measured again beside each effect, so a busy spell hits both.
+            const Times f = fastest(3, page, floorRun);
+            floor.cpu = std::min(floor.cpu, f.cpu), floor.wall = std::min(floor.wall, f.wall);
+            results.push_back({e.name, t.cpu, t.wall});
         }
+        for (Result& r : results) r.ratio /= floor.cpu, r.wallRatio /= floor.wall;
     }
     ORV_DeleteImage();
     if (results.empty()) return;
@@ -93,12 +114,14 @@ void BM_EffectCatalogue(benchmark::State& st) {
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     const double median = ratios[ratios.size() / 2];
 
-    std::printf("\nfloor (refresh + weighted load, %d x %d): %.3f ms\n", kSide, kSide, floor * 1e3);
-    for (const Result& r : results) std::printf("  %-36s %8.2fx\n", r.name.c_str(), r.ratio);
+    std::printf("\nfloor (refresh + weighted load, %d x %d): %.3f ms CPU, %.3f ms wall\n", kSide, kSide,
+                floor.cpu * 1e3, floor.wall * 1e3);
+    std::printf("  %-36s %9s %9s\n", "effect", "x_cpu", "x_wall");
+    for (const Result& r : results) std::printf("  %-36s %8.2fx %8.2fx\n", r.name.c_str(), r.ratio, r.wallRatio);
     std::printf("median of %zu effects: %.2fx\nslowest ten:\n", results.size(), median);
     for (size_t i = 0; i < sorted.size() && i < 10; ++i)
         std::printf("  %-36s %8.2fx\n", sorted[i].name.c_str(), sorted[i].ratio);
-    st.counters["floor_ms"] = floor * 1e3;
+    st.counters["floor_ms"] = floor.cpu * 1e3;
     st.counters["effects"] = double(results.size());
     st.counters["median_x"] = median;
     st.counters["max_x"] = sorted.front().ratio;
