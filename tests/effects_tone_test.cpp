@@ -11,6 +11,7 @@
 #include "effects/catalogue.h"
 #include "effects/colour_adjust.h"
 #include "imaging/channels.h"
+#include "imaging/contrast_mask.h"
 #include "imaging/grey.h"
 #include "imaging/histogram.h"
 #include "imaging/image_ops.h"
@@ -90,6 +91,21 @@ TEST(ToneKernels, ColorizeKeepsLightnessAndColourBalanceWeightsRanges) {
     px = {10, 20, 30};
     colourBalance(view(px, 1, 3), none, -10);  // 30 - 25.5 rounds half away from zero to 5
     EXPECT_EQ(px, (std::vector<uint8_t>{0, 0, 5}));
+}
+
+// On a flat image the blurred mask is flat too: every pixel takes the blend of its own value
+// under 255 - Y. A = 100/255, M = 155/255: soft light A + (2M - 1)(A - A^2) = 0.4436 -> 113;
+// overlay 2AM = 0.4767 -> 122.
+TEST(ToneKernels, ContrastMaskOnAFlatImage) {
+    for (auto [strong, want] : {std::pair{false, 113}, std::pair{true, 122}}) {
+        std::vector<uint8_t> px(5 * 4 * 4, 100);
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 60;
+        ASSERT_TRUE(contrastMask(view(px, 5, 4), 3.0, strong));
+        for (size_t i = 0; i < px.size(); ++i) ASSERT_EQ(px[i], i % 4 == 3 ? 60 : want) << strong << " " << i;
+    }
+    std::vector<uint8_t> grey(4, 100);
+    EXPECT_FALSE(contrastMask(view(grey, 2, 1), 3.0, false)) << "a grey plane is not taken";
+    EXPECT_EQ(grey, std::vector<uint8_t>(4, 100));
 }
 
 TEST(Histograms, EqualizeAndStretchByHand) {
