@@ -3,6 +3,7 @@
 // builtinForm and need nothing here. Real numbers reach the imaging operations in
 // millionths (toMicro); t(x) is trunc32.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -54,8 +55,10 @@ void contrastMaskSteps(EffectRun& run, int32_t flagByte) {
     bf(run, "Invert", 0, 0, 0, 0);
     premultiplyPage(run, run.D());
     std::memcpy(run.S(), run.D(), run.page.pixelCount() * 4);
+    // The blur family takes its radius as the bit pattern of a 32-bit float, and channels.
     OpValues blur;
-    blur.set(3, toMicro(run.pct(1) * 0.4 + 0.6));
+    blur.set(3, std::bit_cast<int32_t>(static_cast<float>(run.pct(1) * 0.4 + 0.6)));
+    blur.set(4, 15);
     if (!runOp("Gaussian Blur", pageView(run, run.S(), 4), blur)) return;
     unpremultiplyPage(run, run.S());
     mergeStep(run, run.S(), kBlendSoftLight, 255);
