@@ -8,6 +8,29 @@ struct EffectRun;
 
 // Tone, colour and mask (effects/tone_colour_mask.cpp).
 void levelsRecipe(EffectRun& run);
+void brightnessContrastRecipe(EffectRun& run);
+void gammaRecipe(EffectRun& run);
+void histogramEqualizeRecipe(EffectRun& run);
+void histogramStretchRecipe(EffectRun& run);
+void channelStretchRecipe(EffectRun& run);
+void thresholdRecipe(EffectRun& run);
+void rgbInPlaceRecipe(EffectRun& run);
+void contrastMaskRecipe(EffectRun& run);
+void colorizeRecipe(EffectRun& run);
+void colourBalanceRecipe(EffectRun& run);
+void adjustHslRecipe(EffectRun& run);
+void adjustHsvRecipe(EffectRun& run);
+void hyperSaturationRecipe(EffectRun& run);
+void tintRecipe(EffectRun& run);
+void duotoneRecipe(EffectRun& run);
+void grayscaleRecipe(EffectRun& run);
+void photoDetailerRecipe(EffectRun& run);
+// The photo-pop sequence on the layer: the layer sharpened through RGB24 (the registry's
+// "Sharpen", values 3 = 5, 4 = 7); when flag's low byte is 1 a "Hyper Contrast" pass with
+// slider 1; a "Hyper Contrast" pass with slider contrast (each loaded, then source32
+// refreshed); source32 refreshed and saturated by sat(saturation), loaded. The first pass
+// starts from source32 as the caller left it.
+void photoPopSteps(EffectRun& run, int32_t contrast, double saturation, int32_t flag);
 void maskGenerateHslRecipe(EffectRun& run);
 void maskDetailRecipe(EffectRun& run);
 

@@ -41,12 +41,22 @@ Lut8 levelsOutputTable(uint8_t outLo, int32_t outHi) noexcept {
 
 void applyLut(const View8& image, const Lut8& table, uint32_t channels) noexcept {
     if (!image.valid()) return;
+    // Channels left alone take the identity, so every pixel runs the same table reads.
+    Lut8 id{};
+    for (int v = 0; v < 256; ++v) id[v] = static_cast<uint8_t>(v);
     const int32_t bpp = image.bytesPerPixel;
+    const Lut8* t[4];
+    for (int c = 0; c < 4; ++c) t[c] = channels >> c & 1u ? &table : &id;
+    const Lut8 &t0 = *t[0], &t1 = *t[1], &t2 = *t[2], &t3 = *t[3];
     for (int32_t y = 0; y < image.height; ++y) {
         uint8_t* p = image.row(y);
-        for (int32_t x = 0; x < image.width; ++x, p += bpp)
-            for (int32_t c = 0; c < bpp; ++c)
-                if (channels >> c & 1u) p[c] = table[p[c]];
+        const int32_t n = image.width;
+        if (bpp == 4)
+            for (int32_t x = 0; x < n; ++x, p += 4) p[0] = t0[p[0]], p[1] = t1[p[1]], p[2] = t2[p[2]], p[3] = t3[p[3]];
+        else if (bpp == 3)
+            for (int32_t x = 0; x < n; ++x, p += 3) p[0] = t0[p[0]], p[1] = t1[p[1]], p[2] = t2[p[2]];
+        else
+            for (int32_t x = 0; x < n; ++x) p[x] = t0[p[x]];
     }
 }
 
