@@ -16,6 +16,7 @@
 #include "api/engine_record.h"
 #include "colour/colour_models.h"
 #include "composite/merge.h"
+#include "core/blend_ids.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -204,10 +205,11 @@ TEST_F(LuaFixture, SingleBufferReadsOwnWritesAndIsCopiedBackAtTheEnd) {
     EXPECT_EQ(out(), "10 255 10");
 
     messages.clear();
+    const std::vector<uint16_t> committed = layerNow();
     setSrc(2, 1, 10, 20, 30);
     run("single_buffer(true); set_value(2, 1, 1); error('after')");
     EXPECT_EQ(px(src(), 2, 1)[0], 255) << "the final copy runs whatever the outcome";
-    EXPECT_EQ(layerNow(), layer) << "a failed run commits nothing at its end";
+    EXPECT_EQ(layerNow(), committed) << "a failed run commits nothing at its end";
 }
 
 TEST_F(LuaFixture, FlushCommitsAndStaysAfterAFailure) {
@@ -228,7 +230,6 @@ TEST_F(LuaFixture, MergeBlendsWithTruncatedOpacityAndRereadsSource) {
     // The expected layer: the same merge done directly.
     std::vector<uint8_t> buf(W * H * 4);
     for (size_t i = 0; i < buf.size(); ++i) buf[i] = (i % 4 == 3) ? 200 : static_cast<uint8_t>(i * 13);
-    LayerRecord expectLayer;
     ORV_SetLayerData(layer.data(), 2);
     Page& page = engine().page;
     std::vector<uint16_t> before = layerNow();
@@ -291,8 +292,7 @@ TEST_F(LuaFixture, CoordinatesOutsideThePageReadBlackAndWriteNothing) {
 
 TEST_F(LuaFixture, ChannelWritesTruncateAndClamp) {
     setSrc(1, 0, 30, 60, 90, 77);
-    engine().page.mask.allocate(W * H);
-    engine().page.mask.fill(0);
+    engine().page.mask.allocateZeroed(W * H);
     run(R"(set_rgb(0, 0, 1.2, -0.5, 0.999); set_alpha(0, 0, 0/0)
         set_mask(0, 0, 1); set_mask(1, 0, 0.5); set_mask(2, 0, -1); set_mask(3, 0, 2)
         message_box(string.format("%.17g %.17g %.17g", get_value(1, 0), get_alpha(1, 0), get_mask(1, 0)), "out"))");
@@ -307,7 +307,7 @@ TEST_F(LuaFixture, ChannelWritesTruncateAndClamp) {
     EXPECT_EQ(m[2], 1) << "-65535 keeps its low 16 bits";
     EXPECT_EQ(m[3], 65534) << "131070 keeps its low 16 bits";
     const double k = 0.00392156862745098;
-    EXPECT_EQ(out(), fmt17((30 * k + 60 * k + 90 * k) * 0.3333333333333333) + " " + fmt17(77 * k) + " " + fmt17(0.0));
+    EXPECT_EQ(out(), fmt17((30 * k + 60 * k + 90 * k) * 0.3333333333333333) + " " + fmt17(77 * k) + " " + fmt17(32767 * 0.000015259021896696422));
 }
 
 // A few pixels through every model: the script's numbers and bytes equal the engine's colour
@@ -324,7 +324,10 @@ TEST_F(LuaFixture, ColourModelsAgreeWithTheEngineToTheBit) {
         set_cmyk(0, 0, 0.1, 0.2, 0.3, 0.4); set_cmyk(1, 0, 1.5, -0.5, 0, 0)
         message_box(table.concat(out, " "), "out"))");
     std::string expect;
-    auto add = [&](double v) { expect += (expect.empty() ? "" : " ") + fmt17(v); };
+    auto add = [&](double v) {
+        if (!expect.empty()) expect += ' ';
+        expect += fmt17(v);
+    };
     for (auto& c : pix) {
         double a, b, d, x, y, z, k;
         RgbToHsv(c[0], c[1], c[2], a, b, d), add(a), add(b), add(d);
@@ -337,7 +340,7 @@ TEST_F(LuaFixture, ColourModelsAgreeWithTheEngineToTheBit) {
 
     struct Set {
         int x, y;
-        uint8_t r, g, b;
+        uint8_t r = 0, g = 0, b = 0;
     };
     std::vector<Set> sets;
     auto hsv = [&](int x, int y, double h, double s, double v) {
@@ -386,7 +389,7 @@ TEST_F(LuaFixture, ColourGettersReadTheBrushColours) {
 
 TEST_F(LuaFixture, BitOperationsOnSigned32BitIntegers) {
     run(R"(message_box(table.concat({bit_shfr(-8, 1), bit_shfl(1, 31), bit_shfl(1, 32), bit_and(2^32 + 5, 7),
-        bit_not(0), bit_or(0x0F, 0xF0), bit_xor(-1, 1), bit_shfr(-1, 33), bit_and(-2.9, 0xFF), bit_and(2^53 + 3, 0xF),
+        bit_not(0), bit_or(0x0F, 0xF0), bit_xor(-1, 1), bit_shfr(-1, 33), bit_and(-2.9, 0xFF), bit_and(2^40 + 3, 0xF),
         bit_not(1/0), bit_and("12", 10)}, " "), "out"))");
     EXPECT_EQ(out(), "-4 -2147483648 1 5 -1 255 -2 -1 254 3 -1 8");
 }
@@ -471,7 +474,8 @@ TEST_F(LuaFixture, LuaFilterEffectRefreshesAndPassesItsSettings) {
     for (size_t i = 0; i < now.size(); i += 4) {
         const uint8_t r = layer[i] >> 8;
         EXPECT_EQ(now[i], static_cast<uint16_t>(static_cast<int>((1 - r * 0.00392156862745098) * 255.0) << 8));
-        EXPECT_EQ(now[i + 1], layer[i + 1]);
+        const uint8_t g = layer[i + 1] >> 8;  // read and written back: truncation may take one off
+        EXPECT_EQ(now[i + 1], static_cast<uint16_t>(static_cast<int>(g * 0.00392156862745098 * 255.0) << 8));
     }
     messages.clear();
     ORV_SetLastError("");

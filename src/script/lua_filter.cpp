@@ -110,8 +110,8 @@ void setGlobals(lua_State* L, const LuaRun& r, const LuaFilterArgs& a) {
 
 // A script that polls is_escape takes a press itself. One that never polls is stopped by
 // the count hook once a press has stayed untaken for kGraceTicks hook calls (about a million
-// instructions); from then on every hook call raises the error again, so a pcall inside the
-// script cannot swallow it.
+// instructions); from then on every instruction raises the error again, so a pcall inside
+// the script cannot swallow it.
 constexpr int kHookInstructions = 1000;
 constexpr int kGraceTicks = 1000;
 int pendingTicks = 0;
@@ -126,6 +126,7 @@ void escapeHook(lua_State* L, lua_Debug*) {
         if (++pendingTicks < kGraceTicks) return;
         clearEscape();
         stopping = true;
+        lua_sethook(L, escapeHook, LUA_MASKCOUNT, 1);  // the next instruction outside any pcall fails too
     }
     luaL_error(L, "stopped by Escape");
 }
