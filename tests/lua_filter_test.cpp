@@ -482,3 +482,26 @@ TEST_F(LuaFixture, LuaFilterEffectRefreshesAndPassesItsSettings) {
     ORV_IPLImageProcess(0, "Lua Filter", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, write("error('x')").c_str());
     EXPECT_STREQ(ORV_GetLastError(), "Lua Script Error");
 }
+
+// A host's handler that frees the work buffers, or starts another run, while a message is
+// up: the run stops with an error instead of touching freed memory or sharing its state.
+TEST_F(LuaFixture, HandlerThatChangesTheBuffersOrNestsARunIsRefused) {
+    ORV_SetMessageHandler([](const char* caption, const char* text) {
+        messages.push_back({caption, text});
+        if (std::string(caption) == "free") ORV_IPLFreeSrcBuffer32();
+        if (std::string(caption) == "nest") ORV_LuaFilterRun(text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    });
+    const std::string inner = write("set_value(0, 0, 1)", "inner.lua");
+    run("message_box('" + inner + "', 'nest'); set_value(1, 0, 1)");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].caption, "Lua Script Error");
+    EXPECT_EQ(messages[1].text, "a Lua filter is already running");
+    EXPECT_EQ(layerNow()[4], 0xFF00) << "the outer run goes on";
+
+    messages.clear();
+    run("single_buffer(true); set_value(0, 0, 0); message_box('x', 'free'); set_value(0, 0, 1)");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].caption, "Lua Script Error");
+    EXPECT_NE(messages[1].text.find("work buffers changed"), std::string::npos) << messages[1].text;
+    EXPECT_FALSE(engine().page.work.src32);
+}

@@ -190,12 +190,26 @@ std::string errorText(lua_State* L) {
     return s;
 }
 
+bool running = false;  // a run is under way (a host's handler must not start another)
+
 }  // namespace
+
+bool LuaRun::buffersIntact() const noexcept {
+    const size_t bytes = page.pixelCount() * 4;
+    return page.pageWidth == width && page.pageHeight == height && page.work.src32.data() == src &&
+           page.work.dst32.data() == dst && page.work.src32.size() >= bytes && page.work.dst32.size() >= bytes;
+}
 
 LuaRunResult runLuaFilter(Page& page, ScriptState& state, const ScriptEnv& env, const LuaFilterArgs& args) noexcept {
     const size_t bytes = page.pixelCount() * 4;
     if (!page.work.src32 || !page.work.dst32 || bytes == 0) return LuaRunResult::NoBuffers;
     if (page.work.src32.size() < bytes || page.work.dst32.size() < bytes) return LuaRunResult::NoBuffers;
+
+    if (running) {
+        showMessage("a Lua filter is already running", err::LuaScript);
+        return LuaRunResult::Failed;
+    }
+    running = true;
 
     LuaRun run{page, state, env, page.work.src32.data(), page.work.dst32.data(), page.pageWidth, page.pageHeight, {}};
     std::memcpy(run.dst, run.src, bytes);
@@ -215,7 +229,7 @@ LuaRunResult runLuaFilter(Page& page, ScriptState& state, const ScriptEnv& env, 
     if (L) {
         Setup setup{&run, &args};
         if (lua_cpcall(L, runProtected, &setup) == 0) {
-            loadDestination(run);
+            if (run.buffersIntact()) loadDestination(run);
             result = LuaRunResult::Finished;
         } else {
             try {
@@ -229,10 +243,11 @@ LuaRunResult runLuaFilter(Page& page, ScriptState& state, const ScriptEnv& env, 
     }
     if (result == LuaRunResult::Failed) showMessage(failure.c_str(), err::LuaScript);
 
-    if (state.singleBuffer) std::memcpy(run.src, run.dst, bytes);
+    if (state.singleBuffer && run.buffersIntact()) std::memcpy(run.src, run.dst, bytes);
     closePaintScript(state.recorder, false);
     if (L) lua_close(L);
     clearEscape();
+    running = false;
     return result;
 }
 

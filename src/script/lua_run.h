@@ -25,6 +25,10 @@ struct LuaRun {
     int32_t width, height;
     std::string paintPath;
 
+    // False when the page or its work buffers are no longer those the run started with (a
+    // host's message handler may change them while a message is up).
+    bool buffersIntact() const noexcept;
+
     // Single-buffer mode reads the script's own writes.
     const uint8_t* readBuffer() const noexcept { return state.singleBuffer ? dst : src; }
 };

@@ -1,5 +1,9 @@
 // The service functions of a Lua filter: messages, the Escape key, 32-bit bit arithmetic,
 // the progress stub and the debug output. None raises a Lua error.
+extern "C" {
+#include <lauxlib.h>
+}
+
 #include "platform/escape_key.h"
 #include "platform/message_box.h"
 #include "script/lua_run.h"
@@ -15,6 +19,7 @@ int messageBox(lua_State* L) {
     const char* text = lua_tostring(L, 1);
     const char* caption = lua_tostring(L, 2);
     showMessage(text ? text : "", caption);
+    if (!runOf(L).buffersIntact()) return luaL_error(L, "the page or its work buffers changed while a message was shown");
     return 0;
 }
 
