@@ -333,6 +333,34 @@ ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t reserved, const char* effec
                                              int32_t flag6, int32_t red, int32_t green, int32_t blue,
                                              const char* scriptPath);
 
+/* ---- Lua filters ---------------------------------------------------------------------------------- */
+/* Runs the Lua 5.1 script at scriptPath once over the work buffers (source32 and destination32
+   must exist): the script reads source32, writes destination32, and at its successful end
+   destination32 is loaded into the current layer through the selection. Sliders become
+   sliderVal1..6 (x 0.001), styles styleVal1..2 (+ 1), flags flagVal1..6 (low byte non-zero).
+   A script that cannot be loaded or fails shows a message captioned "Lua Script Error" with
+   the interpreter's text, keeps the layer (what flush or merge committed stays) and sets that
+   last-error text. Precompiled chunks are refused. docs/lua-filters.md lists the functions. */
+ORV_API void ORV_CALL ORV_LuaFilterRun(const char* scriptPath, int32_t slider1, int32_t slider2, int32_t slider3,
+                                       int32_t slider4, int32_t slider5, int32_t slider6, int32_t style1, int32_t style2,
+                                       int32_t flag1, int32_t flag2, int32_t flag3, int32_t flag4, int32_t flag5,
+                                       int32_t flag6);
+
+/* Our additions for hosts on any window system.
+   Messages (a script's message_box, a script error): without a handler each is one line
+   "caption: text" on standard error; with one, the handler gets caption and text instead and
+   shows its own dialog, the run waiting until it returns. Null restores the standard-error
+   line. The last message's text and caption are kept (at most 2047 characters each). */
+typedef void (ORV_CALL *ORV_MessageHandler)(const char* caption, const char* text);
+ORV_API void ORV_CALL ORV_SetMessageHandler(ORV_MessageHandler handler);
+ORV_API const char* ORV_CALL ORV_GetLastMessage(void);        /* text of the last message, "" before the first */
+ORV_API const char* ORV_CALL ORV_GetLastMessageCaption(void); /* its caption */
+/* The Escape key: a host calls this from its key handler (any thread, also a signal handler);
+   with an X display available the keyboard is also watched. A script's is_escape() reports a
+   press once; a script that never asks is stopped with the error "stopped by Escape" about a
+   million instructions after the press. A press made before a run starts is forgotten. */
+ORV_API void ORV_CALL ORV_RequestEscape(void);
+
 /* ---- Image files and the loaded-image buffer -------------------------------------------------------- */
 ORV_API int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);            /* the file's dots per inch snapped to 72, 96, 150, 200, 300, 450 or 600; 72 when unknown */
 ORV_API int32_t ORV_CALL ORV_ReadFromFile(const char* path);              /* decode by content into the loaded-image buffer; 1 on success, buffer untouched on failure */

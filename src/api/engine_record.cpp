@@ -1,6 +1,8 @@
 #include "api/engine_record.h"
 
+#include "api/script_host.h"
 #include "brush/page_buffers.h"
+#include "effects/script_filter.h"
 #include "undo/undo.h"
 
 namespace orv {
@@ -36,6 +38,13 @@ EngineState& engine() noexcept {
     static EngineState& state = *[] {
         static EngineState s;
         registerPageResources(s);
+        // The "Lua Filter" effect runs the script host with the engine's colours and state.
+        setScriptFilterRunner([](Page& page, const char* path, const int32_t sliders[6], int32_t style1, int32_t style2,
+                                 const int32_t flags[6]) {
+            LuaFilterArgs a{path, {}, style1, style2, {}};
+            for (int i = 0; i < 6; ++i) a.sliders[i] = sliders[i], a.flags[i] = flags[i];
+            runEngineLuaFilter(page, a);
+        });
         return &s;
     }();
     return state;

@@ -196,7 +196,7 @@ constexpr EffectEntry kCatalogue[] = {
     {"Displacement Bump Surface",        Gen,  Steps,            nullptr,               nullptr,           true,  kNoMerge,  0,    0},
     {"Displacement Bump Other",          Gen,  Steps,            nullptr,               nullptr,           true,  kNoMerge,  0,    0},
     {"Displacement Bump Utility",        Gen,  Steps,            nullptr,               nullptr,           true,  kNoMerge,  0,    0},
-    {"Lua Filter",                       Tone, Steps,            nullptr,               nullptr,           false, kNoMerge,  0,    0},
+    {"Lua Filter",                       Tone, Steps,            luaFilterRecipe,       nullptr,           false, kNoMerge,  0,    0},
 };
 static_assert(std::size(kCatalogue) == kEffectCount);
 

@@ -53,5 +53,7 @@ void maskDetailRecipe(EffectRun& run);
 
 
 // Hooks to floor-4 neighbours (image scripts in Lua) are set by the api floor.
+// "Lua Filter" (effects/script_filter.cpp): refresh, then the runner of effects/script_filter.h.
+void luaFilterRecipe(EffectRun& run);
 
 }  // namespace orv

@@ -1,11 +1,14 @@
-// Scripted filters: the filter host's settings and the paint-script recorder.
+// Scripted filters: the state of a filter run and the paint-script recorder.
 #pragma once
 #include <cstdint>
 
-#include "core/buffer.h"
+#include "script/paint_recorder.h"
 
 namespace orv {
 
-struct ScriptState {};
+struct ScriptState {
+    bool singleBuffer = false;  // reads come from destination32 while set; off at each run's start
+    PaintRecorder recorder;     // closed between runs
+};
 
 }  // namespace orv

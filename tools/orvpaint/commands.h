@@ -9,6 +9,7 @@ int cmdPlay(const std::vector<std::string>& args);
 int cmdDemo(const std::vector<std::string>& args);
 int cmdCompose(const std::vector<std::string>& args);
 int cmdInfo(const std::vector<std::string>& args);
+int cmdFilter(const std::vector<std::string>& args);  // filter_command.cpp
 
 // The script "demo" plays.
 const char* demoScript();

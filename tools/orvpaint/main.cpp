@@ -4,6 +4,7 @@
 //   orvpaint demo [-o OUT]
 //   orvpaint compose -o OUT [--zoom Z] IMAGE[:MODE[:OPACITY]]...
 //   orvpaint info FILE
+//   orvpaint filter SCRIPT.lua IMAGE -o OUT [--slider N=V]... [--style N=V]... [--flag N[=V]]...
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ const char* kUsage =
     "  demo          paint the built-in demonstration script and write the picture\n"
     "  compose       stack image files as layers with blend modes and write the composite\n"
     "  info FILE     print the size, resolution and alpha of an image file\n"
+    "  filter SCRIPT IMAGE  run a Lua filter over an image and write the result\n"
     "\n"
     "'orvpaint COMMAND --help' describes a command.\n";
 
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     if (cmd == "demo") return cmdDemo(args);
     if (cmd == "compose") return cmdCompose(args);
     if (cmd == "info") return cmdInfo(args);
+    if (cmd == "filter") return cmdFilter(args);
     std::fprintf(stderr, "orvpaint: unknown command '%s' (try orvpaint --help)\n", cmd.c_str());
     return 2;
 }

@@ -1,0 +1,31 @@
+// The paint script recorder: a plain-text script for the host to play back, one keyword or
+// value per line, every line ending in carriage return and line feed. At most one file is
+// open at a time.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+struct PaintRecorder {
+    std::FILE* file = nullptr;
+    bool isOpen() const noexcept { return file != nullptr; }
+};
+
+// The file's place: the start directory, a '/' when the directory is not empty and does not
+// already end in one, then "scripts/luapaint.srp".
+std::string paintScriptPath(const char* startDirectory);
+
+// Creates or truncates the file (an open one is closed first, unfinished). False, recorder
+// closed, when it cannot be created.
+bool openPaintScript(PaintRecorder& rec, const std::string& path) noexcept;
+
+// One line; nothing when the recorder is closed. Carriage returns and line feeds inside
+// the text become spaces, so a value can never start a record of its own.
+void writePaintLine(PaintRecorder& rec, std::string_view text) noexcept;
+
+// With finish, writes "ScriptEnd" first. Nothing when closed.
+void closePaintScript(PaintRecorder& rec, bool finish) noexcept;
+
+}  // namespace orv
