@@ -46,7 +46,7 @@ constexpr EffectEntry kCatalogue[] = {
     {"Levels",                           Tone, InPlace,          levelsRecipe,          nullptr,           false, kNoMerge,  0,    0},
     {"Contrast Mask",                    Tone, Merge,            contrastMaskRecipe,    nullptr,           false, SoftLight, 255,  0},
     {"Hyper Contrast",                   Tone, Builtin,          builtinForm,           nullptr,           false, kNoMerge,  0,    0},
-    {"Photo Pop",                        Tone, Steps,            nullptr,               nullptr,           false, kNoMerge,  0,    0},
+    {"Photo Pop",                        Tone, Steps,            photoPopRecipe,        nullptr,           false, kNoMerge,  0,    0},
     {"Photo Detailer",                   Tone, Merge,            photoDetailerRecipe,   nullptr,           false, Tex,       255,  0},
     {"Gamma",                            Tone, InPlace,          gammaRecipe,           nullptr,           false, kNoMerge,  0,    0},
     {"Histogram Equalize",               Tone, InPlace,          histogramEqualizeRecipe, "Brightness Histogram Equalize", false, kNoMerge,  0,    0},

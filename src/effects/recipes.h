@@ -24,6 +24,7 @@ void hyperSaturationRecipe(EffectRun& run);
 void tintRecipe(EffectRun& run);
 void duotoneRecipe(EffectRun& run);
 void grayscaleRecipe(EffectRun& run);
+void photoPopRecipe(EffectRun& run);
 void photoDetailerRecipe(EffectRun& run);
 // The photo-pop sequence on the layer: the layer sharpened through RGB24 (the registry's
 // "Sharpen", values 3 = 5, 4 = 7); when flag's low byte is 1 a "Hyper Contrast" pass with

@@ -152,6 +152,12 @@ void rgbInPlaceRecipe(EffectRun& run) { rgbForm(run, OpValues{}, true); }
 
 void contrastMaskRecipe(EffectRun& run) { contrastMaskSteps(run, run.call.flags[0] & 0xFF); }
 
+// Refresh, then the photo pop with contrast slider1, saturation pct2 and flag1.
+void photoPopRecipe(EffectRun& run) {
+    refresh(run);
+    photoPopSteps(run, run.call.sliders[0], run.pct(2), run.call.flags[0]);
+}
+
 // "Contrast Mask" with flag byte 0; refresh; the photo pop with contrast slider2 and
 // saturation pct3; then grey, inverted and value-blurred (1000, 1000 - slider4) copies in
 // destination32, merged as the row says (Texturize, 255).
