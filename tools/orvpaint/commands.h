@@ -9,6 +9,8 @@ int cmdPlay(const std::vector<std::string>& args);
 int cmdDemo(const std::vector<std::string>& args);
 int cmdCompose(const std::vector<std::string>& args);
 int cmdInfo(const std::vector<std::string>& args);
+int cmdEffect(const std::vector<std::string>& args);
+int cmdGallery(const std::vector<std::string>& args);
 
 // The script "demo" plays.
 const char* demoScript();

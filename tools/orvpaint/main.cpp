@@ -4,6 +4,8 @@
 //   orvpaint demo [-o OUT]
 //   orvpaint compose -o OUT [--zoom Z] IMAGE[:MODE[:OPACITY]]...
 //   orvpaint info FILE
+//   orvpaint effect NAME [OPTIONS] IMAGE -o OUT
+//   orvpaint gallery IMAGE -o SHEET
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +30,8 @@ const char* kUsage =
     "  demo          paint the built-in demonstration script and write the picture\n"
     "  compose       stack image files as layers with blend modes and write the composite\n"
     "  info FILE     print the size, resolution and alpha of an image file\n"
+    "  effect NAME   run one named effect on an image\n"
+    "  gallery IMAGE every effect on one contact sheet\n"
     "\n"
     "'orvpaint COMMAND --help' describes a command.\n";
 
@@ -44,6 +48,8 @@ int main(int argc, char** argv) {
     if (cmd == "demo") return cmdDemo(args);
     if (cmd == "compose") return cmdCompose(args);
     if (cmd == "info") return cmdInfo(args);
+    if (cmd == "effect") return cmdEffect(args);
+    if (cmd == "gallery") return cmdGallery(args);
     std::fprintf(stderr, "orvpaint: unknown command '%s' (try orvpaint --help)\n", cmd.c_str());
     return 2;
 }
