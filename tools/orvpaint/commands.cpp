@@ -199,44 +199,50 @@ int cmdDemo(const std::vector<std::string>& args) {
     return playAndWrite(in, 0, "demo", opt, out);
 }
 
-int cmdInfo(const std::vector<std::string>& args) {
-    if (wantsHelp(args) || args.size() != 1) {
-        std::printf("usage: orvpaint info FILE\n\nPrints the size, resolution and alpha of an image file as the engine reads it.\n");
-        return wantsHelp(args) ? 0 : 2;
-    }
-    const std::string& path = args[0];
-    if (!ORV_ReadFromFile(path.c_str())) return fail("cannot read '" + path + "' as an image");
-    std::printf("%s: %d x %d pixels, %d dpi, %s\n", path.c_str(), ORV_GetNewRGBAWidth(), ORV_GetNewRGBAHeight(),
-                ORV_GetDPIFromFile(path.c_str()), ORV_IsNewRGBA32Transparent() ? "with transparency" : "opaque");
-    ORV_DeleteNewRGBA();
-    return 0;
-}
-
 int cmdCompose(const std::vector<std::string>& args) {
     if (wantsHelp(args)) {
         std::printf(
-            "usage: orvpaint compose -o OUT [--zoom Z] IMAGE[:MODE[:OPACITY]]...\n"
+            "usage: orvpaint compose -o OUT [OPTIONS] IMAGE[:MODE[:OPACITY[:X,Y]]]...\n"
             "\n"
             "Stacks the images as layers, the first at the bottom, each with a blend-mode name\n"
-            "(default Normal) and an opacity in percent (default 100), and writes the composite.\n"
-            "  --zoom Z   write the view at magnification Z (an integer above 1) or reduction\n"
-            "             Z (between 0 and 1, e.g. 0.5) instead of the page at one to one\n");
+            "(default Normal; 'orvpaint modes' lists them), an opacity in percent (default 100)\n"
+            "and an offset in pixels from its place, and writes the composite. An OpenRaster\n"
+            "file (.ora) adds all its layers with their own modes and opacities. IMAGE may be -\n"
+            "for standard input, OUT - for standard output (PNG).\n"
+            "  --size WxH         page size (default: the first image's; at most 10000 a side)\n"
+            "  --gravity G        where images sit before their offset: NorthWest (default),\n"
+            "                     North, NorthEast, West, Center, East, SouthWest, South, SouthEast\n"
+            "  --background B     none (transparent; kept in .png .tga .tif), white (default) or R,G,B\n"
+            "  --layers F.ora     also write the layers as an OpenRaster file\n"
+            "  --dpi N            resolution written into the picture (default 72)\n"
+            "  --zoom Z           write the view at magnification Z (an integer above 1) or reduction\n"
+            "                     Z (between 0 and 1, e.g. 0.5) instead of the page at one to one\n");
         return 0;
     }
     ComposeOptions opt;
+    Outputs out;
+    bool outGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
+        const int o = outputOption("compose", args, i, out, outGiven);
+        if (o == 2) return 2;
+        if (o == 1) continue;
         const std::string& a = args[i];
-        if (a == "-o" || a == "--zoom") {
+        if (a == "--zoom" || a == "--size" || a == "--gravity" || a == "--background") {
             if (i + 1 >= args.size()) return usageError("compose", a + " needs a value");
             const std::string& v = args[++i];
-            if (a == "-o") opt.out = v;
-            else {
+            if (a == "--size") {
+                if (!parseSize(v, opt.width, opt.height)) return usageError("compose", "--size wants WxH with sides 1..10000");
+            } else if (a == "--gravity") {
+                if (!parseGravity(v, opt.gravity)) return usageError("compose", "unknown gravity '" + v + "'");
+            } else if (a == "--background") {
+                if (!parseBackground(v, opt)) return usageError("compose", "--background wants none, white or R,G,B");
+            } else {
                 char* end = nullptr;
                 opt.zoom = std::strtod(v.c_str(), &end);
                 if (v.empty() || *end || !(opt.zoom > 0) || opt.zoom > 64 || (opt.zoom > 1 && opt.zoom != std::floor(opt.zoom)))
                     return usageError("compose", "--zoom wants an integer 2..64 or a reduction between 0 and 1");
             }
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (a.size() > 1 && a[0] == '-') {
             return usageError("compose", "unknown option '" + a + "'");
         } else {
             LayerSpec layer;
@@ -245,12 +251,26 @@ int cmdCompose(const std::vector<std::string>& args) {
             opt.layers.push_back(layer);
         }
     }
-    if (opt.out.empty()) return usageError("compose", "no output file (-o OUT)");
+    if (!outGiven) return usageError("compose", "no output file (-o OUT)");
     if (opt.layers.empty()) return usageError("compose", "no images given");
-    if (opt.layers.size() > 62) return usageError("compose", "at most 62 images");
+    if (const int u = checkOutputs("compose", out)) return u;
+    opt.out = out.picture;
+    opt.layersOut = out.layers;
+    opt.output = out.options;
     std::string error;
     if (!composeImages(opt, error)) return fail(error);
-    std::printf("%s\n", opt.out.c_str());
+    if (opt.out != "-") std::printf("%s\n", opt.out.c_str());
+    if (!opt.layersOut.empty()) std::printf("%s\n", opt.layersOut.c_str());
+    return 0;
+}
+
+int cmdModes(const std::vector<std::string>& args) {
+    if (wantsHelp(args)) {
+        std::printf("usage: orvpaint modes\n\nLists the blend-mode names compose and Layer records take, with their ids.\n");
+        return 0;
+    }
+    if (!args.empty()) return usageError("modes", "no arguments expected");
+    for (const auto& m : blendModes()) std::printf("%2d  %s\n", m.first, m.second.c_str());
     return 0;
 }
 

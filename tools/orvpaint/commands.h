@@ -11,6 +11,7 @@ int cmdCompose(const std::vector<std::string>& args);
 int cmdInfo(const std::vector<std::string>& args);
 int cmdEffect(const std::vector<std::string>& args);
 int cmdGallery(const std::vector<std::string>& args);
+int cmdModes(const std::vector<std::string>& args);
 
 // The script "demo" plays.
 const char* demoScript();

@@ -32,8 +32,9 @@ const char* kUsage =
     "  info FILE     print the size, resolution and alpha of an image file\n"
     "  effect NAME   run one named effect on an image\n"
     "  gallery IMAGE every effect on one contact sheet\n"
+    "  modes         list the blend-mode names with their ids\n"
     "\n"
-    "'orvpaint COMMAND --help' describes a command.\n";
+    "'orvpaint COMMAND --help' describes a command; 'orvpaint --version' gives the version.\n";
 
 }  // namespace
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         std::fputs(kUsage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("orvpaint %s\n", ORVPAINT_VERSION);
+        return 0;
     }
     const std::string cmd = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     if (cmd == "info") return cmdInfo(args);
     if (cmd == "effect") return cmdEffect(args);
     if (cmd == "gallery") return cmdGallery(args);
+    if (cmd == "modes") return cmdModes(args);
     std::fprintf(stderr, "orvpaint: unknown command '%s' (try orvpaint --help)\n", cmd.c_str());
     return 2;
 }
