@@ -102,6 +102,19 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(len(modes), 40)
         self.assertEqual(modes[1].split(None, 1), ["1", "Multiply"])
 
+    def test_jpeg_quality_and_resolution(self):
+        sizes = {}
+        for q in ("10", "95"):
+            out = self.path("q%s.jpg" % q)
+            r = run("effect", "Hyper Contrast", self.path("demo.png"), "-o", out, "--quality", q, "--dpi", "300")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            data = read_bytes(out)
+            self.assertEqual(data[6:11], b"JFIF\0")
+            self.assertEqual(data[13:18], b"\x01\x01\x2c\x01\x2c")  # dots per inch, 300 x 300
+            sizes[q] = len(data)
+        self.assertLess(sizes["10"] * 3, sizes["95"])
+        self.assertEqual(run("demo", "-o", self.path("x.jpg"), "--quality", "0").returncode, 2)
+
     def test_standard_input_and_output(self):
         demo = read_bytes(self.path("demo.png"))
         r = run("effect", "Hyper Contrast", "-", "-o", "-", stdin=demo)

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include <jpeglib.h>
 
 #include "orvcore.h"
 #include "player.h"
@@ -211,6 +215,56 @@ bool loadImage(const std::string& given, Image& img, std::string& error) {
     return true;
 }
 
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+
+// JPEG at a chosen quality, with the resolution in the JFIF header (the engine's writer keeps
+// its own quality). Alpha is dropped. A failed write (a full disk) returns false rather than
+// letting the library end the process.
+bool writeJpeg(const std::string& path, const uint8_t* rgba, int32_t w, int32_t h, const OutputOptions& opt) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    jpeg_compress_struct c;
+    JpegError err;
+    c.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFailed;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&c);
+        std::fclose(f);
+        return false;
+    }
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, opt.quality, TRUE);
+    c.density_unit = 1;
+    c.X_density = c.Y_density = static_cast<UINT16>(std::min(opt.dpi, 65535));
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        const uint8_t* src = rgba + static_cast<size_t>(c.next_scanline) * w * 4;
+        for (int32_t x = 0; x < w; ++x) row[x * 3] = src[x * 4], row[x * 3 + 1] = src[x * 4 + 1], row[x * 3 + 2] = src[x * 4 + 2];
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const bool ok = !std::ferror(f) && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
 bool writePicture(const std::string& path, const uint8_t* rgba, int32_t w, int32_t h, const OutputOptions& opt,
                   std::string& error) {
     const bool toStdout = path == "-";
@@ -235,9 +289,10 @@ bool writePicture(const std::string& path, const uint8_t* rgba, int32_t w, int32
     }
     const std::string lext = lowerExt(tmp);
     int32_t r = 0;
-    if (lext == ".png" || lext == ".tga" || lext == ".tif")
+    if (lext == ".jpg" && opt.quality > 0) r = writeJpeg(tmp, rgba, w, h, opt) ? 1 : 0;
+    else if (lext == ".png" || lext == ".tga" || lext == ".tif")
         r = ORV_WriteToFileRGBA32(const_cast<uint8_t*>(rgba), w, h, tmp.c_str(), lext.c_str(), opt.dpi);
-    if (!r) {
+    if (!r && !(lext == ".jpg" && opt.quality > 0)) {
         const size_t n = static_cast<size_t>(w) * h;
         std::vector<uint8_t> rgb(n * 3);
         for (size_t i = 0; i < n; ++i)

@@ -73,11 +73,11 @@ int playAndWrite(std::istream& in, uint64_t totalBytes, const std::string& name,
 
 namespace {
 
-// -o, --layers and --dpi, shared by play, demo and compose. Returns 1 when args[i] was one of
+// -o, --layers, --dpi and --quality, shared by play, demo and compose. Returns 1 when args[i] was one of
 // them (i advanced past its value), 0 when not, 2 after printing a usage error.
 int outputOption(const char* cmd, const std::vector<std::string>& args, size_t& i, Outputs& out, bool& pictureGiven) {
     const std::string& a = args[i];
-    if (a != "-o" && a != "--layers" && a != "--dpi") return 0;
+    if (a != "-o" && a != "--layers" && a != "--dpi" && a != "--quality") return 0;
     if (i + 1 >= args.size()) return usageError(cmd, a + " needs a value");
     const std::string& v = args[++i];
     if (a == "-o") {
@@ -86,6 +86,10 @@ int outputOption(const char* cmd, const std::vector<std::string>& args, size_t& 
     } else if (a == "--layers") {
         out.layers = v;
         if (v.empty()) return usageError(cmd, "--layers needs a file name");
+    } else if (a == "--quality") {
+        int64_t n = 0;
+        if (!parseInt(v, 1, 100, n)) return usageError(cmd, "--quality wants 1..100");
+        out.options.quality = static_cast<int32_t>(n);
     } else {
         int64_t n = 0;
         if (!parseInt(v, 1, 10000, n)) return usageError(cmd, "--dpi wants 1..10000");
@@ -118,6 +122,7 @@ int cmdPlay(const std::vector<std::string>& args) {
             "  --canvas IMAGE  paint over this image, placed on the background layer\n"
             "  --seed N        random seed, overriding the script's RandomSeed record\n"
             "  --dpi N         resolution written into the picture (default 72)\n"
+            "  --quality Q     JPEG quality 1..100 for a .jpg output\n"
             "Brushes for SelectBrush (number, size or 0, opacity or 0):\n");
         for (int i = 0; i < brushCount(); ++i)
             std::printf("  %d  %s\n", i, brushPreset(i)->name);
@@ -175,7 +180,7 @@ int cmdPlay(const std::vector<std::string>& args) {
 int cmdDemo(const std::vector<std::string>& args) {
     if (wantsHelp(args)) {
         std::printf(
-            "usage: orvpaint demo [-o OUT] [--layers OUT.ora] [--dpi N]\n"
+            "usage: orvpaint demo [-o OUT] [--layers OUT.ora] [--dpi N] [--quality Q]\n"
             "\n"
             "Paints the built-in demonstration script (several brushes, layers with blend\n"
             "modes, a selection, wet pickup and an effect) and writes it to OUT (default\n"
@@ -215,6 +220,7 @@ int cmdCompose(const std::vector<std::string>& args) {
             "  --background B     none (transparent; kept in .png .tga .tif), white (default) or R,G,B\n"
             "  --layers F.ora     also write the layers as an OpenRaster file\n"
             "  --dpi N            resolution written into the picture (default 72)\n"
+            "  --quality Q        JPEG quality 1..100 for a .jpg output\n"
             "  --zoom Z           write the view at magnification Z (an integer above 1) or reduction\n"
             "                     Z (between 0 and 1, e.g. 0.5) instead of the page at one to one\n");
         return 0;

@@ -126,6 +126,7 @@ int cmdEffect(const std::vector<std::string>& args) {
             "  --script PATH  the script path the script effects read\n"
             "  --seed S       seed the engine's random sequence first (noise effects)\n"
             "  --dpi N        resolution written into the file (default 72)\n"
+            "  --quality Q    JPEG quality 1..100 for a .jpg output\n"
             "  --list         list every name; names not built yet are marked\n");
         return 0;
     }
@@ -141,7 +142,7 @@ int cmdEffect(const std::vector<std::string>& args) {
             return 0;
         }
         const bool takesValue = a == "-o" || a == "--slider" || a == "--style" || a == "--flag" || a == "--color" ||
-                                a == "--raw" || a == "--script" || a == "--seed" || a == "--dpi";
+                                a == "--raw" || a == "--script" || a == "--seed" || a == "--dpi" || a == "--quality";
         if (takesValue) {
             if (i + 1 >= args.size()) return usageError("effect", a + " needs a value");
             const std::string& v = args[++i];
@@ -167,6 +168,9 @@ int cmdEffect(const std::vector<std::string>& args) {
             } else if (a == "--seed") {
                 if (!parseInt(v, 0, UINT32_MAX, n)) return usageError("effect", "--seed wants 0..4294967295");
                 seed = static_cast<uint32_t>(n), seedGiven = true;
+            } else if (a == "--quality") {
+                if (!parseInt(v, 1, 100, n)) return usageError("effect", "--quality wants 1..100");
+                oo.quality = static_cast<int32_t>(n);
             } else {
                 if (!parseInt(v, 1, 10000, n)) return usageError("effect", "--dpi wants 1..10000");
                 oo.dpi = static_cast<int32_t>(n);
