@@ -154,6 +154,21 @@ class CommandLine(unittest.TestCase):
             self.assertEqual(decode_png(z.read("mergedimage.png"))[:2], (16, 12))
             decode_png(z.read("Thumbnails/thumbnail.png"))
 
+    def test_damaged_openraster_is_refused(self):
+        stack = ('<image w="4" h="4"><stack><layer name="a" src="data/a.png"/></stack></image>')
+        cases = {"no-stack.ora": {"mimetype": "image/openraster"},
+                 "no-layer-image.ora": {"mimetype": "image/openraster", "stack.xml": stack},
+                 "bad-size.ora": {"mimetype": "image/openraster", "stack.xml": stack.replace('w="4"', 'w="0"')},
+                 "not-png.ora": {"mimetype": "image/openraster", "stack.xml": stack, "data/a.png": "not a png"}}
+        for name, files in cases.items():
+            with zipfile.ZipFile(self.path(name), "w") as z:
+                for entry, body in files.items():
+                    z.writestr(entry, body)
+            r = run("compose", "-o", self.path("out.png"), self.path(name))
+            self.assertEqual(r.returncode, 1, name)
+            self.assertEqual(len(r.stderr.splitlines()), 1, name)
+            self.assertFalse(os.path.exists(self.path("out.png")), name)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=1)

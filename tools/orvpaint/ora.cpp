@@ -262,6 +262,10 @@ bool readOpenRaster(const std::string& path, int32_t& w, int32_t& h, std::vector
     for (size_t p = stack.find("<layer"); p != std::string::npos; p = stack.find("<layer", p + 1)) {
         const size_t e = stack.find('>', p);
         if (e == std::string::npos) break;
+        if (topFirst.size() == 62) {
+            error = "cannot read '" + path + "': more than 62 layers";
+            return false;
+        }
         const std::string tag = stack.substr(p, e - p);
         OraLayer l;
         l.name = attr(tag, "name");
@@ -276,7 +280,7 @@ bool readOpenRaster(const std::string& path, int32_t& w, int32_t& h, std::vector
         l.visible = attr(tag, "visibility") != "hidden";
         l.mode = blendNameFor(attr(tag, "composite-op"));
         std::string bytes;
-        if (src.empty() || !readEntry(z, src, bytes, 1u << 30)) {
+        if (src.empty() || !readEntry(z, src, bytes, 256u << 20)) {
             error = "cannot read '" + path + "': layer '" + l.name + "' has no readable image '" + src + "'";
             return false;
         }
