@@ -122,8 +122,9 @@ class CommandLine(unittest.TestCase):
         w, h, _ = decode_png(r.stdout)
         self.assertEqual((w, h), (640, 400))
         script = b"1554\nDescription\n1\n \nRandomSeed\n3\nSetColor\n255\n0\n0\nDab\n4\n4\n1\nScriptEnd\n"
-        r = run("play", "-", "-o", "-", "--size", "8x8", stdin=script)
+        r = run("play", "-", "-o", "-", "--size", "8x8", "--layers", self.path("s.ora"), stdin=script)
         self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(zipfile.is_zipfile(self.path("s.ora")))
         self.assertEqual(decode_png(r.stdout)[2][4][4][:3], (255, 0, 0))
 
     def test_openraster_opens_in_a_second_reader(self):

@@ -64,8 +64,11 @@ int playAndWrite(std::istream& in, uint64_t totalBytes, const std::string& name,
     if (ok && !out.layers.empty()) ok = writeLayers(out.layers, w, h, layers, error);
     ORV_DeleteImage();
     if (!ok) return fail(error);
-    if (out.picture != "-") std::printf("%s\n", out.picture.c_str());
-    if (!out.layers.empty()) std::printf("%s\n", out.layers.c_str());
+    // The written paths, unless standard output carries the picture itself.
+    if (out.picture != "-") {
+        std::printf("%s\n", out.picture.c_str());
+        if (!out.layers.empty()) std::printf("%s\n", out.layers.c_str());
+    }
     return 0;
 }
 
@@ -265,8 +268,10 @@ int cmdCompose(const std::vector<std::string>& args) {
     opt.output = out.options;
     std::string error;
     if (!composeImages(opt, error)) return fail(error);
-    if (opt.out != "-") std::printf("%s\n", opt.out.c_str());
-    if (!opt.layersOut.empty()) std::printf("%s\n", opt.layersOut.c_str());
+    if (opt.out != "-") {
+        std::printf("%s\n", opt.out.c_str());
+        if (!opt.layersOut.empty()) std::printf("%s\n", opt.layersOut.c_str());
+    }
     return 0;
 }
 
