@@ -1,11 +1,13 @@
 // orvpaint: a command-line host for the engine. It uses only the exported interface.
 //
-//   orvpaint play SCRIPT [-o OUT] [--size WxH] [--canvas IMAGE] [--seed N]
-//   orvpaint demo [-o OUT]
-//   orvpaint compose -o OUT [--zoom Z] IMAGE[:MODE[:OPACITY]]...
+//   orvpaint play SCRIPT [-o OUT] [--layers F.ora] [--size WxH] [--canvas IMAGE] [--seed N]
+//   orvpaint demo [-o OUT] [--layers F.ora]
+//   orvpaint compose -o OUT [--size WxH] [--gravity G] [--background B] IMAGE[:MODE[:OPACITY[:X,Y]]]...
 //   orvpaint info FILE
 //   orvpaint effect NAME [OPTIONS] IMAGE -o OUT
 //   orvpaint gallery IMAGE -o SHEET
+//   orvpaint modes
+//   orvpaint --version
 #include <unistd.h>
 
 #include <cstdio>
