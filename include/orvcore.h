@@ -74,6 +74,7 @@ ORV_API void ORV_CALL ORV_DeleteLayer(int32_t layer);                      /* em
 ORV_API void ORV_CALL ORV_SetLayer(int32_t layer);                         /* choose the current layer */
 ORV_API int32_t ORV_CALL ORV_GetLayerNum(void);                            /* current layer number */
 ORV_API void ORV_CALL ORV_SetLayerOptions(int32_t layer, uint8_t visible, uint8_t lockAlpha, int32_t opacityPercent, const char* blendName); /* visibility, alpha lock, opacity 0..100, blend-mode name */
+ORV_API const char* ORV_CALL ORV_GetBlendModeName(int32_t id);            /* the blend-mode name of id 0..40, or null (id 20 has none) */
 ORV_API void ORV_CALL ORV_SwapLayers(int32_t layerA, int32_t layerB);      /* exchange two slots whole */
 ORV_API int32_t ORV_CALL ORV_GetLayerCount(void);                          /* slots 0..63 holding pixels */
 ORV_API void ORV_CALL ORV_GetLayerData(void* dst, int32_t layer);          /* copy the layer's raw RGBA64 page pixels out */
@@ -321,6 +322,10 @@ ORV_API void ORV_CALL ORV_IPLFreeDstBuffer24(void);                        /* re
 /* ---- Effects ------------------------------------------------------------------------------------- */
 ORV_API void ORV_CALL ORV_IPLInit(int32_t ignored);                        /* start the imaging layer */
 ORV_API void ORV_CALL ORV_IPLExit(void);                                   /* end the imaging layer */
+/* The effect name at index 0, 1, ... in catalogue order, or null past the last one (a host lists
+   the names from here rather than keeping a copy). *hasRecipe, when given, becomes 1 when the
+   name runs an effect and 0 when it runs nothing yet. */
+ORV_API const char* ORV_CALL ORV_IPLEffectName(int32_t index, int32_t* hasRecipe);
 /* Runs the effect named effectName (whole, case-sensitive) on the current layer through source32
    and destination32; 0 when either is missing, otherwise 1 (no further meaning). Sliders are
    normally 0..1000 (pct = slider x 0.1), flags are tested on their low byte, red/green/blue

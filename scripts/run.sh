@@ -1,11 +1,36 @@
 #!/usr/bin/env bash
-# Builds the engine and runs the main job: orvpaint, the command-line host that drives the
-# engine through its exported interface. With no arguments it paints the built-in demo
-# into demo.png; any arguments are passed to orvpaint (e.g. play SCRIPT -o OUT).
+# Builds the engine and runs orvpaint, the command-line host that drives the engine through
+# its exported interface. With no arguments it paints the built-in demo into demo.png in the
+# current folder; any arguments are passed to orvpaint (e.g. play my.srp -o out.png), and
+# paths are taken from the folder you run this in. The program itself is
+# build/tools/orvpaint/orvpaint (or `orvpaint` after `cmake --install build`).
+#
+# Each step prints one line on standard error; the build shows its own progress on a
+# terminal, and a failing step prints its full output (the compiler's errors).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/setup.sh >/dev/null
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --parallel --target orvpaint >/dev/null
+root=$(cd "$(dirname "$0")/.." && pwd)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+step() { printf 'run.sh: %s\n' "$1" >&2; }
+quiet() {  # runs a command, showing its output only when it fails
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    step "failed: $*"
+    exit 1
+  fi
+}
+
+step "checking the Debian packages (scripts/setup.sh)"
+quiet bash "$root/scripts/setup.sh"
+step "configuring the build in $root/build"
+quiet cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+step "building orvpaint"
+if [ -t 2 ]; then
+  cmake --build "$root/build" --target orvpaint >&2 || { step "the build failed (errors above)"; exit 1; }
+else
+  quiet cmake --build "$root/build" --target orvpaint
+fi
 if [ $# -eq 0 ]; then set -- demo -o demo.png; fi
-exec ./build/tools/orvpaint/orvpaint "$@"
+step "running: orvpaint $*"
+exec "$root/build/tools/orvpaint/orvpaint" "$@"

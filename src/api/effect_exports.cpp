@@ -1,6 +1,7 @@
 // Effect entry points: start and end the imaging layer, and run one named effect on the
 // current layer through the work buffers.
 #include "api/guard.h"
+#include "effects/catalogue.h"
 #include "effects/effect_processor.h"
 
 using namespace orv;
@@ -12,6 +13,14 @@ ORV_API void ORV_CALL ORV_IPLInit(int32_t) {
 }
 ORV_API void ORV_CALL ORV_IPLExit(void) {
     guarded(nullptr, [&] { endImaging(engine().effects); });
+}
+ORV_API const char* ORV_CALL ORV_IPLEffectName(int32_t index, int32_t* hasRecipe) {
+    return guarded(nullptr, static_cast<const char*>(nullptr), [&]() -> const char* {
+        const auto cat = effectCatalogue();
+        if (index < 0 || static_cast<size_t>(index) >= cat.size()) return nullptr;
+        if (hasRecipe) *hasRecipe = cat[static_cast<size_t>(index)].recipe != nullptr;
+        return cat[static_cast<size_t>(index)].name;
+    });
 }
 ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t, const char* effectName, int32_t rawValue, int32_t slider1,
                                              int32_t slider2, int32_t slider3, int32_t slider4, int32_t slider5,

@@ -22,6 +22,9 @@ ORV_API void ORV_CALL ORV_SetLayer(int32_t layer) {
 ORV_API int32_t ORV_CALL ORV_GetLayerNum(void) {
     return guarded(nullptr, int32_t{}, [&] { return engine().page.layers.currentLayerNumber; });
 }
+ORV_API const char* ORV_CALL ORV_GetBlendModeName(int32_t id) {
+    return guarded(nullptr, static_cast<const char*>(nullptr), [&] { return blendModeName(id); });
+}
 ORV_API void ORV_CALL ORV_SetLayerOptions(int32_t layer, uint8_t visible, uint8_t lockAlpha, int32_t opacityPercent,
                                           const char* blendName) {
     guarded(nullptr, [&] { setLayerOptions(engine().page, layer, {visible, lockAlpha, opacityPercent, blendName, blendModeFromName(blendName)}); });

@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "brushes.h"
+#include "cli.h"
+#include "effect_runner.h"
+#include "ora.h"
 #include "compose.h"
 #include "orvcore.h"
 #include "paint_script.h"
@@ -18,46 +22,6 @@
 namespace orvpaint {
 
 namespace {
-
-constexpr size_t kMaxScriptBytes = 256u << 20;
-
-int fail(const std::string& msg) {
-    std::fprintf(stderr, "orvpaint: %s\n", msg.c_str());
-    return 1;
-}
-
-int usageError(const char* cmd, const std::string& msg) {
-    std::fprintf(stderr, "orvpaint %s: %s (try orvpaint %s --help)\n", cmd, msg.c_str(), cmd);
-    return 2;
-}
-
-bool wantsHelp(const std::vector<std::string>& args) {
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") return true;
-    return false;
-}
-
-bool readFile(const std::string& path, std::string& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot open '" + path + "'";
-        return false;
-    }
-    f.seekg(0, std::ios::end);
-    const std::streamoff n = f.tellg();
-    if (n < 0 || static_cast<size_t>(n) > kMaxScriptBytes) {
-        error = "'" + path + "' is not a readable script (too large or not a file)";
-        return false;
-    }
-    f.seekg(0);
-    out.assign(static_cast<size_t>(n), '\0');
-    f.read(out.data(), n);
-    if (!f) {
-        error = "cannot read '" + path + "'";
-        return false;
-    }
-    return true;
-}
 
 bool parseSize(const std::string& s, int32_t& w, int32_t& h) {
     char x = 0;
@@ -71,27 +35,77 @@ bool parseSize(const std::string& s, int32_t& w, int32_t& h) {
     return true;
 }
 
-void progressToTerminal(size_t done, size_t total) {
-    std::fprintf(stderr, "\rorvpaint: %zu/%zu records", done, total);
+void progressToTerminal(uint64_t done, uint64_t total) {
+    std::fprintf(stderr, "\rorvpaint: %3d%% of the script played", static_cast<int>(done * 100 / total));
     if (done == total) std::fputc('\n', stderr);
 }
 
-// Plays script text and writes the picture; name is used in messages.
-int playAndWrite(const std::string& text, const std::string& name, PlayOptions& opt, const std::string& out) {
-    Script script;
-    std::string error;
-    if (!parseScript(text, script, error)) return fail(name + ":" + error);
-    if (isatty(2) && script.records.size() > 2000) opt.progress = progressToTerminal;
+struct Outputs {
+    std::string picture;  // flat picture ("-": standard output)
+    std::string layers;   // OpenRaster file, or empty
+    OutputOptions options;
+};
+
+// Plays a script from a stream and writes the picture (and the layers); name is used in
+// messages. Nothing is written unless the whole script played.
+int playAndWrite(std::istream& in, uint64_t totalBytes, const std::string& name, PlayOptions& opt, const Outputs& out) {
+    ScriptReader reader(in);
+    std::vector<LayerInfo> layers;
+    opt.layers = &layers;
+    if (isatty(2) && totalBytes > (1u << 20)) opt.progress = progressToTerminal;
     opt.notice = [&](const std::string& m) { std::fprintf(stderr, "orvpaint: %s:%s\n", name.c_str(), m.c_str()); };
     int32_t w = 0, h = 0;
-    if (!playScript(script, opt, w, h, error)) {
+    std::string error;
+    if (!playStream(reader, totalBytes, opt, w, h, error)) {
         ORV_DeleteImage();
         return fail(name + ":" + error);
     }
-    const bool ok = writePage(out, w, h, error);
+    bool ok = writePage(out.picture, w, h, out.options, error);
+    if (ok && !out.layers.empty()) ok = writeLayers(out.layers, w, h, layers, error);
     ORV_DeleteImage();
     if (!ok) return fail(error);
-    std::printf("%s\n", out.c_str());
+    // The written paths, unless standard output carries the picture itself.
+    if (out.picture != "-") {
+        std::printf("%s\n", out.picture.c_str());
+        if (!out.layers.empty()) std::printf("%s\n", out.layers.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// -o, --layers, --dpi and --quality, shared by play, demo and compose. Returns 1 when args[i] was one of
+// them (i advanced past its value), 0 when not, 2 after printing a usage error.
+int outputOption(const char* cmd, const std::vector<std::string>& args, size_t& i, Outputs& out, bool& pictureGiven) {
+    const std::string& a = args[i];
+    if (a != "-o" && a != "--layers" && a != "--dpi" && a != "--quality") return 0;
+    if (i + 1 >= args.size()) return usageError(cmd, a + " needs a value");
+    const std::string& v = args[++i];
+    if (a == "-o") {
+        out.picture = v;
+        pictureGiven = true;
+    } else if (a == "--layers") {
+        out.layers = v;
+        if (v.empty()) return usageError(cmd, "--layers needs a file name");
+    } else if (a == "--quality") {
+        int64_t n = 0;
+        if (!parseInt(v, 1, 100, n)) return usageError(cmd, "--quality wants 1..100");
+        out.options.quality = static_cast<int32_t>(n);
+    } else {
+        int64_t n = 0;
+        if (!parseInt(v, 1, 10000, n)) return usageError(cmd, "--dpi wants 1..10000");
+        out.options.dpi = static_cast<int32_t>(n);
+    }
+    return 1;
+}
+
+// Both outputs are checked before any work.
+int checkOutputs(const char* cmd, const Outputs& out) {
+    std::string error;
+    if (!checkOutput(out.picture, false, error)) return usageError(cmd, error);
+    if (!out.layers.empty() && !checkOutput(out.layers, true, error)) return usageError(cmd, error);
     return 0;
 }
 
@@ -100,39 +114,47 @@ int playAndWrite(const std::string& text, const std::string& name, PlayOptions& 
 int cmdPlay(const std::vector<std::string>& args) {
     if (wantsHelp(args)) {
         std::printf(
-            "usage: orvpaint play SCRIPT [-o OUT] [--size WxH] [--canvas IMAGE] [--seed N]\n"
+            "usage: orvpaint play SCRIPT [-o OUT] [--layers OUT.ora] [--size WxH] [--canvas IMAGE]\n"
+            "                            [--seed N] [--dpi N]\n"
             "\n"
             "Plays a paint script (line-per-value records starting with 1554) onto a new page\n"
-            "and writes the composited picture to OUT (default: SCRIPT with .png).\n"
+            "and writes the composited picture to OUT (default: SCRIPT with .png). SCRIPT may be\n"
+            "- for standard input (then give -o); OUT may be - for standard output (PNG).\n"
+            "  --layers F.ora  also write the layers as an OpenRaster file\n"
             "  --size WxH      page size (default 800x600, or the canvas image's size)\n"
             "  --canvas IMAGE  paint over this image, placed on the background layer\n"
             "  --seed N        random seed, overriding the script's RandomSeed record\n"
+            "  --dpi N         resolution written into the picture (default 72)\n"
+            "  --quality Q     JPEG quality 1..100 for a .jpg output\n"
             "Brushes for SelectBrush (number, size or 0, opacity or 0):\n");
         for (int i = 0; i < brushCount(); ++i)
             std::printf("  %d  %s\n", i, brushPreset(i)->name);
         return 0;
     }
     PlayOptions opt;
-    std::string script, out;
+    Outputs out;
+    bool outGiven = false;
+    std::string script;
     for (size_t i = 0; i < args.size(); ++i) {
+        const int o = outputOption("play", args, i, out, outGiven);
+        if (o == 2) return 2;
+        if (o == 1) continue;
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "-o" || a == "--size" || a == "--canvas" || a == "--seed") {
+        if (a == "--size" || a == "--canvas" || a == "--seed") {
             if (!hasValue) return usageError("play", a + " needs a value");
             const std::string& v = args[++i];
-            if (a == "-o") out = v;
-            else if (a == "--canvas") opt.canvas = v;
+            if (a == "--canvas") opt.canvas = v;
             else if (a == "--size") {
                 if (!parseSize(v, opt.width, opt.height)) return usageError("play", "--size wants WxH with sides 1..10000");
                 opt.sizeGiven = true;
             } else {
-                char* end = nullptr;
-                const unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-                if (v.empty() || *end || s > 0xFFFFFFFFull || v[0] == '-') return usageError("play", "--seed wants 0..4294967295");
-                opt.seed = static_cast<uint32_t>(s);
+                int64_t n = 0;
+                if (!parseInt(v, 0, UINT32_MAX, n)) return usageError("play", "--seed wants 0..4294967295");
+                opt.seed = static_cast<uint32_t>(n);
                 opt.seedGiven = true;
             }
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (a.size() > 1 && a[0] == '-') {
             return usageError("play", "unknown option '" + a + "'");
         } else if (script.empty()) {
             script = a;
@@ -141,74 +163,95 @@ int cmdPlay(const std::vector<std::string>& args) {
         }
     }
     if (script.empty()) return usageError("play", "no script given");
-    if (out.empty()) {
+    if (!outGiven) {
+        if (script == "-") return usageError("play", "a script from standard input needs -o OUT");
         const std::string ext = extensionOf(script);
-        out = script.substr(0, script.size() - ext.size()) + ".png";
+        out.picture = script.substr(0, script.size() - ext.size()) + ".png";
     }
-    std::string text, error;
-    if (!readFile(script, text, error)) return fail(error);
-    return playAndWrite(text, script, opt, out);
+    if (const int u = checkOutputs("play", out)) return u;
+    if (script == "-") return playAndWrite(std::cin, 0, "standard input", opt, out);
+    const std::string why = whyUnreadable(script);
+    if (!why.empty()) return fail("cannot read '" + script + "': " + why);
+    std::ifstream in(script, std::ios::binary);
+    if (!in) return fail("cannot open '" + script + "'");
+    in.seekg(0, std::ios::end);
+    const uint64_t size = static_cast<uint64_t>(std::max<std::streamoff>(0, in.tellg()));
+    in.seekg(0);
+    return playAndWrite(in, size, script, opt, out);
 }
 
 int cmdDemo(const std::vector<std::string>& args) {
     if (wantsHelp(args)) {
         std::printf(
-            "usage: orvpaint demo [-o OUT]\n"
+            "usage: orvpaint demo [-o OUT] [--layers OUT.ora] [--dpi N] [--quality Q]\n"
             "\n"
             "Paints the built-in demonstration script (several brushes, layers with blend\n"
-            "modes, a selection and wet pickup) and writes it to OUT (default demo.png).\n");
+            "modes, a selection, wet pickup and an effect) and writes it to OUT (default\n"
+            "demo.png).\n");
         return 0;
     }
-    std::string out = "demo.png";
+    Outputs out;
+    out.picture = "demo.png";
+    bool outGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size()) out = args[++i];
-        else return usageError("demo", "unexpected argument '" + args[i] + "'");
+        const int o = outputOption("demo", args, i, out, outGiven);
+        if (o == 2) return 2;
+        if (o == 0) return usageError("demo", "unexpected argument '" + args[i] + "'");
     }
+    if (const int u = checkOutputs("demo", out)) return u;
     PlayOptions opt;
     opt.width = 640;
     opt.height = 400;
     opt.sizeGiven = true;
-    return playAndWrite(demoScript(), "demo", opt, out);
-}
-
-int cmdInfo(const std::vector<std::string>& args) {
-    if (wantsHelp(args) || args.size() != 1) {
-        std::printf("usage: orvpaint info FILE\n\nPrints the size, resolution and alpha of an image file as the engine reads it.\n");
-        return wantsHelp(args) ? 0 : 2;
-    }
-    const std::string& path = args[0];
-    if (!ORV_ReadFromFile(path.c_str())) return fail("cannot read '" + path + "' as an image");
-    std::printf("%s: %d x %d pixels, %d dpi, %s\n", path.c_str(), ORV_GetNewRGBAWidth(), ORV_GetNewRGBAHeight(),
-                ORV_GetDPIFromFile(path.c_str()), ORV_IsNewRGBA32Transparent() ? "with transparency" : "opaque");
-    ORV_DeleteNewRGBA();
-    return 0;
+    std::istringstream in(demoScript());
+    return playAndWrite(in, 0, "demo", opt, out);
 }
 
 int cmdCompose(const std::vector<std::string>& args) {
     if (wantsHelp(args)) {
         std::printf(
-            "usage: orvpaint compose -o OUT [--zoom Z] IMAGE[:MODE[:OPACITY]]...\n"
+            "usage: orvpaint compose -o OUT [OPTIONS] IMAGE[:MODE[:OPACITY[:X,Y]]]...\n"
             "\n"
             "Stacks the images as layers, the first at the bottom, each with a blend-mode name\n"
-            "(default Normal) and an opacity in percent (default 100), and writes the composite.\n"
-            "  --zoom Z   write the view at magnification Z (an integer above 1) or reduction\n"
-            "             Z (between 0 and 1, e.g. 0.5) instead of the page at one to one\n");
+            "(default Normal; 'orvpaint modes' lists them), an opacity in percent (default 100)\n"
+            "and an offset in pixels from its place, and writes the composite. An OpenRaster\n"
+            "file (.ora) adds all its layers with their own modes and opacities. IMAGE may be -\n"
+            "for standard input, OUT - for standard output (PNG).\n"
+            "  --size WxH         page size (default: the first image's; at most 10000 a side)\n"
+            "  --gravity G        where images sit before their offset: NorthWest (default),\n"
+            "                     North, NorthEast, West, Center, East, SouthWest, South, SouthEast\n"
+            "  --background B     none (transparent; kept in .png .tga .tif), white (default) or R,G,B\n"
+            "  --layers F.ora     also write the layers as an OpenRaster file\n"
+            "  --dpi N            resolution written into the picture (default 72)\n"
+            "  --quality Q        JPEG quality 1..100 for a .jpg output\n"
+            "  --zoom Z           write the view at magnification Z (an integer above 1) or reduction\n"
+            "                     Z (between 0 and 1, e.g. 0.5) instead of the page at one to one\n");
         return 0;
     }
     ComposeOptions opt;
+    Outputs out;
+    bool outGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
+        const int o = outputOption("compose", args, i, out, outGiven);
+        if (o == 2) return 2;
+        if (o == 1) continue;
         const std::string& a = args[i];
-        if (a == "-o" || a == "--zoom") {
+        if (a == "--zoom" || a == "--size" || a == "--gravity" || a == "--background") {
             if (i + 1 >= args.size()) return usageError("compose", a + " needs a value");
             const std::string& v = args[++i];
-            if (a == "-o") opt.out = v;
-            else {
+            if (a == "--size") {
+                if (!parseSize(v, opt.width, opt.height)) return usageError("compose", "--size wants WxH with sides 1..10000");
+            } else if (a == "--gravity") {
+                if (!parseGravity(v, opt.gravity)) return usageError("compose", "unknown gravity '" + v + "'");
+            } else if (a == "--background") {
+                if (!parseBackground(v, opt)) return usageError("compose", "--background wants none, white or R,G,B");
+            } else {
                 char* end = nullptr;
                 opt.zoom = std::strtod(v.c_str(), &end);
                 if (v.empty() || *end || !(opt.zoom > 0) || opt.zoom > 64 || (opt.zoom > 1 && opt.zoom != std::floor(opt.zoom)))
                     return usageError("compose", "--zoom wants an integer 2..64 or a reduction between 0 and 1");
             }
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (a.size() > 1 && a[0] == '-') {
             return usageError("compose", "unknown option '" + a + "'");
         } else {
             LayerSpec layer;
@@ -217,12 +260,28 @@ int cmdCompose(const std::vector<std::string>& args) {
             opt.layers.push_back(layer);
         }
     }
-    if (opt.out.empty()) return usageError("compose", "no output file (-o OUT)");
+    if (!outGiven) return usageError("compose", "no output file (-o OUT)");
     if (opt.layers.empty()) return usageError("compose", "no images given");
-    if (opt.layers.size() > 62) return usageError("compose", "at most 62 images");
+    if (const int u = checkOutputs("compose", out)) return u;
+    opt.out = out.picture;
+    opt.layersOut = out.layers;
+    opt.output = out.options;
     std::string error;
     if (!composeImages(opt, error)) return fail(error);
-    std::printf("%s\n", opt.out.c_str());
+    if (opt.out != "-") {
+        std::printf("%s\n", opt.out.c_str());
+        if (!opt.layersOut.empty()) std::printf("%s\n", opt.layersOut.c_str());
+    }
+    return 0;
+}
+
+int cmdModes(const std::vector<std::string>& args) {
+    if (wantsHelp(args)) {
+        std::printf("usage: orvpaint modes\n\nLists the blend-mode names compose and Layer records take, with their ids.\n");
+        return 0;
+    }
+    if (!args.empty()) return usageError("modes", "no arguments expected");
+    for (const auto& m : blendModes()) std::printf("%2d  %s\n", m.first, m.second.c_str());
     return 0;
 }
 

@@ -1,49 +1,113 @@
 #include "compose.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "effect_runner.h"
+#include "ora.h"
 #include "orvcore.h"
 #include "player.h"
 
 namespace orvpaint {
 
-bool parseLayerSpec(const std::string& arg, LayerSpec& out, std::string& error) {
-    LayerSpec s;
-    std::string rest = arg;
-    const size_t c1 = rest.find(':');
-    if (c1 != std::string::npos) {
-        s.path = rest.substr(0, c1);
-        rest = rest.substr(c1 + 1);
-        const size_t c2 = rest.find(':');
-        s.mode = rest.substr(0, c2);
-        if (c2 != std::string::npos) {
-            const std::string op = rest.substr(c2 + 1);
-            char* end = nullptr;
-            const long v = std::strtol(op.c_str(), &end, 10);
-            if (op.empty() || *end || v < 0 || v > 100) {
-                error = "opacity of '" + arg + "' must be an integer 0..100";
-                return false;
-            }
-            s.opacity = static_cast<int>(v);
-        }
-        if (s.mode.empty()) s.mode = "Normal";
-    } else {
-        s.path = arg;
+namespace {
+
+constexpr int32_t kMaxSide = 10000;
+constexpr int32_t kMaxOffset = 1000000;
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t p = s.find(sep, start);
+        parts.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) return parts;
+        start = p + 1;
     }
+}
+
+}  // namespace
+
+bool parseLayerSpec(const std::string& arg, LayerSpec& out, std::string& error) {
+    const std::vector<std::string> f = split(arg, ':');
+    LayerSpec s;
+    s.path = f[0];
     if (s.path.empty()) {
         error = "empty image name in '" + arg + "'";
         return false;
     }
+    if (f.size() > 4) {
+        error = "'" + arg + "' has more than IMAGE:MODE:OPACITY:X,Y";
+        return false;
+    }
+    if (f.size() > 1 && !f[1].empty()) {
+        if (!isBlendMode(f[1])) {
+            error = unknownBlendText(f[1]);
+            return false;
+        }
+        s.mode = f[1];
+    }
+    if (f.size() > 2 && !f[2].empty()) {
+        int64_t v = 0;
+        if (!parseInt(f[2], 0, 100, v)) {
+            error = "opacity of '" + arg + "' must be an integer 0..100";
+            return false;
+        }
+        s.opacity = static_cast<int>(v);
+    }
+    if (f.size() > 3) {
+        const std::vector<std::string> xy = split(f[3], ',');
+        int64_t x = 0, y = 0;
+        if (xy.size() != 2 || !parseInt(xy[0], -kMaxOffset, kMaxOffset, x) || !parseInt(xy[1], -kMaxOffset, kMaxOffset, y)) {
+            error = "offset of '" + arg + "' must be X,Y (integers)";
+            return false;
+        }
+        s.x = static_cast<int32_t>(x), s.y = static_cast<int32_t>(y);
+    }
     out = s;
+    return true;
+}
+
+bool parseGravity(const std::string& s, Gravity& g) {
+    static const char* names[] = {"northwest", "north", "northeast", "west", "center", "east", "southwest", "south", "southeast"};
+    std::string l = s;
+    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (l == "centre") l = "center";
+    for (int i = 0; i < 9; ++i)
+        if (l == names[i]) {
+            g = static_cast<Gravity>(i);
+            return true;
+        }
+    return false;
+}
+
+bool parseBackground(const std::string& s, ComposeOptions& opt) {
+    if (s == "none") {
+        opt.background = false;
+        return true;
+    }
+    opt.background = true;
+    if (s == "white") {
+        opt.backgroundRgb[0] = opt.backgroundRgb[1] = opt.backgroundRgb[2] = 255;
+        return true;
+    }
+    const std::vector<std::string> c = split(s, ',');
+    if (c.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        int64_t v = 0;
+        if (!parseInt(c[i], 0, 255, v)) return false;
+        opt.backgroundRgb[i] = static_cast<uint8_t>(v);
+    }
     return true;
 }
 
 namespace {
 
 // Renders the page through the engine's view mapping and writes the view.
-bool writeView(const std::string& path, int32_t w, int32_t h, double zoom, std::string& error) {
+bool writeView(const std::string& path, int32_t w, int32_t h, double zoom, const OutputOptions& oo, std::string& error) {
     int32_t vw, vh;
     if (zoom > 1) {
         const int32_t s = static_cast<int32_t>(zoom);
@@ -73,42 +137,100 @@ bool writeView(const std::string& path, int32_t w, int32_t h, double zoom, std::
         rgba[i * 4 + 2] = bgr[i * 3 + 0];
         rgba[i * 4 + 3] = 255;
     }
-    return writeRGBA32(path, rgba.data(), vw, vh, error);
+    return writePicture(path, rgba.data(), vw, vh, oo, error);
+}
+
+// A loaded layer ready to place.
+struct Placed {
+    std::string name;
+    Image image;
+    int32_t x = 0, y = 0;  // offset added to the gravity's place
+    int32_t opacity = 100;
+    bool visible = true;
+    bool fromStack = false;  // OpenRaster layers keep their own position
+    std::string mode;
+};
+
+int32_t anchor(int32_t free, int which) { return which == 0 ? 0 : which == 1 ? free / 2 : free; }
+
+// Copies the image into the slot at (x, y), clipped to the page.
+void place(const Image& img, int32_t slot, int64_t x, int64_t y, int32_t pw, int32_t ph) {
+    const int64_t x0 = std::max<int64_t>(0, x), y0 = std::max<int64_t>(0, y);
+    const int64_t x1 = std::min<int64_t>(pw, x + img.width), y1 = std::min<int64_t>(ph, y + img.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const uint8_t* src = img.rgba.data() + ((y0 - y) * img.width + (x0 - x)) * 4;
+    ORV_LoadRGBA32Layer(src, img.width * 4, slot, static_cast<int32_t>(x0), static_cast<int32_t>(y0),
+                        static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0), 0);
 }
 
 }  // namespace
 
 bool composeImages(const ComposeOptions& opt, std::string& error) {
-    int32_t w = 0, h = 0;
-    for (size_t i = 0; i < opt.layers.size(); ++i) {
-        const LayerSpec& l = opt.layers[i];
-        if (!ORV_ReadFromFile(l.path.c_str())) {
-            error = "cannot read '" + l.path + "' as an image";
-            ORV_DeleteImage();
-            return false;
-        }
-        if (i == 0) {
-            w = ORV_GetNewRGBAWidth();
-            h = ORV_GetNewRGBAHeight();
-            ORV_CreateImage(nullptr, w, h, 64, 0);
-            if (!ORV_CreateLayer(1, w, h)) {
-                error = std::string("cannot make the page: ") + ORV_GetLastError();
-                return false;
+    // Everything is read before the page is made, so a bad file costs no work.
+    std::vector<Placed> layers;
+    int32_t firstW = 0, firstH = 0;
+    for (const LayerSpec& spec : opt.layers) {
+        if (spec.path != "-" && isOpenRaster(spec.path)) {
+            int32_t w = 0, h = 0;
+            std::vector<OraLayer> stack;
+            if (!readOpenRaster(spec.path, w, h, stack, error)) return false;
+            if (layers.empty()) firstW = w, firstH = h;
+            for (OraLayer& l : stack) {
+                Placed p{l.name, std::move(l.image), l.x + spec.x, l.y + spec.y, l.opacity * spec.opacity / 100, l.visible, true,
+                         spec.mode == "Normal" ? l.mode : spec.mode};
+                layers.push_back(std::move(p));
             }
-            ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
+            continue;
         }
+        Placed p;
+        p.name = spec.path == "-" ? "standard input" : spec.path;
+        if (!loadImage(spec.path, p.image, error)) return false;
+        if (layers.empty()) firstW = p.image.width, firstH = p.image.height;
+        p.x = spec.x, p.y = spec.y, p.opacity = spec.opacity, p.mode = spec.mode;
+        layers.push_back(std::move(p));
+    }
+    if (layers.size() > 62) {
+        error = "at most 62 layers can be stacked; these images hold " + std::to_string(layers.size());
+        return false;
+    }
+    const int32_t w = opt.width ? opt.width : firstW, h = opt.height ? opt.height : firstH;
+    if (w > kMaxSide || h > kMaxSide) {
+        error = "the first image is " + std::to_string(firstW) + " x " + std::to_string(firstH) +
+                " pixels; the page is at most 10000 a side (give --size WxH to compose a part of it)";
+        return false;
+    }
+    ORV_CreateImage(nullptr, w, h, 64, 0);
+    if (!ORV_CreateLayer(1, w, h)) {
+        error = std::string("cannot make the page: ") + ORV_GetLastError();
+        ORV_DeleteImage();
+        return false;
+    }
+    ORV_SetLayerOptions(1, opt.background, 0, 100, "Normal");
+    const uint8_t* bg = opt.backgroundRgb;
+    if (opt.background && !(bg[0] == 255 && bg[1] == 255 && bg[2] == 255)) {
+        std::vector<uint8_t> fill(static_cast<size_t>(w) * 4);
+        for (int32_t x = 0; x < w; ++x) fill[x * 4] = bg[0], fill[x * 4 + 1] = bg[1], fill[x * 4 + 2] = bg[2], fill[x * 4 + 3] = 255;
+        for (int32_t y = 0; y < h; ++y) ORV_LoadRGBA32Layer(fill.data(), w * 4, 1, 0, y, w, 1, 0);
+    }
+    std::vector<LayerInfo> infos{{1, "background", opt.background, 100, "Normal"}};
+    const int g = static_cast<int>(opt.gravity);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const Placed& l = layers[i];
         const int32_t slot = static_cast<int32_t>(i) + 2;
         if (!ORV_CreateLayer(slot, w, h)) {
             error = std::string("cannot make a layer: ") + ORV_GetLastError();
             ORV_DeleteImage();
             return false;
         }
-        ORV_SetLayerOptions(slot, 1, 0, l.opacity, l.mode.c_str());
-        ORV_SetLayer(slot);
-        ORV_SetInNewRGBA();
+        ORV_SetLayerOptions(slot, l.visible, 0, l.opacity, l.mode.c_str());
+        const int64_t x = (l.fromStack ? 0 : anchor(w - l.image.width, g % 3)) + static_cast<int64_t>(l.x);
+        const int64_t y = (l.fromStack ? 0 : anchor(h - l.image.height, g / 3)) + static_cast<int64_t>(l.y);
+        place(l.image, slot, x, y, w, h);
+        infos.push_back({slot, l.name, l.visible, l.opacity, l.mode});
     }
-    ORV_DeleteNewRGBA();
-    const bool ok = opt.zoom == 1.0 ? writePage(opt.out, w, h, error) : writeView(opt.out, w, h, opt.zoom, error);
+    bool ok = opt.zoom == 1.0 ? writePage(opt.out, w, h, opt.output, error)
+                              : writeView(opt.out, w, h, opt.zoom, opt.output, error);
+    if (ok && !opt.layersOut.empty()) ok = writeLayers(opt.layersOut, w, h, infos, error);
     ORV_DeleteImage();
     return ok;
 }

@@ -79,7 +79,10 @@ std::string build() {
     w.stroke({{40, 330}, {300, 340}, {600, 320}});
     w.rec("SelectBrush", {6, 40, 100});
     w.stroke({{250, 300}, {350, 360}});
-    w.text("Filter", {"Soft Glow", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
+    // A vignette on the sky through the effect processor: name, raw value, six sliders, two
+    // styles, six flags, red, green, blue and a script path.
+    w.text("Layer", {"2", "1", "100", "Normal"});
+    w.text("Filter", {"Vignette", "0", "600", "500", "500", "0", "0", "0", "0", "0", "1", "1", "1", "0", "0", "0", "0", "0", "0", ""});
     return w.str();
 }
 

@@ -45,25 +45,6 @@ bool parseNumber(const std::string& s, double& v) {
     return *end == 0 && errno == 0 && std::isfinite(v);
 }
 
-std::vector<std::string> splitLines(const std::string& content) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (char c : content) {
-        if (c == '\n') {
-            if (!cur.empty() && cur.back() == '\r') cur.pop_back();
-            lines.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) {
-        if (cur.back() == '\r') cur.pop_back();
-        lines.push_back(cur);
-    }
-    return lines;
-}
-
 std::string at(int line, const std::string& what) { return std::to_string(line) + ": " + what; }
 
 }  // namespace
@@ -73,60 +54,98 @@ int valueCount(const std::string& keyword) {
     return k ? k->values : -1;
 }
 
+int ScriptReader::line(std::string& out, std::string& error) {
+    out.clear();
+    std::streambuf* sb = in_.rdbuf();
+    int c = sb->sbumpc();
+    if (c == std::char_traits<char>::eof()) return 0;
+    ++lineNo_;
+    while (c != std::char_traits<char>::eof() && c != '\n') {
+        ++bytes_;
+        if (c == 0) {
+            error = at(lineNo_, "not a paint script (binary data)");
+            return -1;
+        }
+        if (out.size() >= kMaxLineBytes) {
+            error = at(lineNo_, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            return -1;
+        }
+        out += static_cast<char>(c);
+        c = sb->sbumpc();
+    }
+    if (c == '\n') ++bytes_;
+    if (!out.empty() && out.back() == '\r') out.pop_back();
+    return 1;
+}
+
+int ScriptReader::next(Record& r, std::string& error) {
+    std::string k;
+    if (!started_) {
+        started_ = true;
+        const int got = line(k, error);
+        if (got < 0) return -1;
+        if (got == 0 || k != "1554") {
+            error = at(1, "not a paint script: the first line must be 1554");
+            return -1;
+        }
+    }
+    for (;;) {
+        const int got = line(k, error);
+        if (got < 0) return -1;
+        if (got == 0) {
+            if (ended_) return 0;
+            error = at(lineNo_, "the script ends without ScriptEnd (truncated?)");
+            return -1;
+        }
+        if (!ended_) break;
+        if (k.find_first_not_of(" \t") != std::string::npos) {
+            error = at(lineNo_, "'" + k.substr(0, 60) + "' after ScriptEnd");
+            return -1;
+        }
+    }
+    const int lineNo = lineNo_;
+    const KeywordInfo* info = findKeyword(k);
+    if (!info) {
+        error = at(lineNo, "unknown keyword '" + k.substr(0, 60) + "'");
+        return -1;
+    }
+    r.keyword = k;
+    r.line = lineNo;
+    r.text.clear();
+    r.num.clear();
+    for (int v = 0; v < info->values; ++v) {
+        std::string value;
+        const int got = line(value, error);
+        if (got < 0) return -1;
+        if (got == 0) {
+            error = at(lineNo, "'" + k + "' needs " + std::to_string(info->values) + " value lines, the file ends after " +
+                                   std::to_string(v) + " (truncated?)");
+            return -1;
+        }
+        if (info->numeric) {
+            double d;
+            if (!parseNumber(value, d)) {
+                error = at(lineNo_, "value " + std::to_string(v + 1) + " of '" + k + "' is not a number: '" + value.substr(0, 60) + "'");
+                return -1;
+            }
+            r.num.push_back(d);
+        }
+        r.text.push_back(std::move(value));
+    }
+    if (k == "ScriptEnd") ended_ = true;
+    return 1;
+}
+
 bool parseScript(const std::string& content, Script& out, std::string& error) {
-    if (content.find('\0') != std::string::npos) {
-        error = "1: not a paint script (binary data)";
-        return false;
-    }
-    const std::vector<std::string> lines = splitLines(content);
-    if (lines.empty() || lines[0] != "1554") {
-        error = at(1, "not a paint script: the first line must be 1554");
-        return false;
-    }
+    std::istringstream in(content);
+    ScriptReader reader(in);
     Script s;
-    size_t i = 1;
-    bool ended = false;
-    while (i < lines.size()) {
-        const int lineNo = static_cast<int>(i) + 1;
-        const std::string& k = lines[i];
-        if (ended) {
-            if (k.find_first_not_of(" \t") == std::string::npos) { ++i; continue; }
-            error = at(lineNo, "'" + k + "' after ScriptEnd");
-            return false;
-        }
-        const KeywordInfo* info = findKeyword(k);
-        if (!info) {
-            error = at(lineNo, "unknown keyword '" + k.substr(0, 60) + "'");
-            return false;
-        }
-        Record r;
-        r.keyword = k;
-        r.line = lineNo;
-        for (int v = 0; v < info->values; ++v) {
-            const size_t li = i + 1 + v;
-            if (li >= lines.size()) {
-                error = at(lineNo, "'" + k + "' needs " + std::to_string(info->values) + " value lines, the file ends after " +
-                                       std::to_string(v) + " (truncated?)");
-                return false;
-            }
-            r.text.push_back(lines[li]);
-            if (info->numeric) {
-                double d;
-                if (!parseNumber(lines[li], d)) {
-                    error = at(static_cast<int>(li) + 1, "value " + std::to_string(v + 1) + " of '" + k + "' is not a number: '" +
-                                                             lines[li].substr(0, 60) + "'");
-                    return false;
-                }
-                r.num.push_back(d);
-            }
-        }
-        i += 1 + info->values;
-        if (k == "ScriptEnd") ended = true;
-        s.records.push_back(std::move(r));
-    }
-    if (!ended) {
-        error = at(static_cast<int>(lines.size()), "the script ends without ScriptEnd (truncated?)");
-        return false;
+    Record r;
+    for (;;) {
+        const int got = reader.next(r, error);
+        if (got < 0) return false;
+        if (got == 0) break;
+        s.records.push_back(r);
     }
     out = std::move(s);
     return true;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "brushes.h"
+#include "cli.h"
+#include "effect_runner.h"
 #include "orvcore.h"
 
 namespace orvpaint {
@@ -25,11 +27,24 @@ public:
 
     bool run(const Script& s, std::string& error) {
         if (!makePage(error)) return false;
-        const size_t total = s.records.size();
-        for (size_t i = 0; i < total; ++i) {
-            if (!play(s.records[i], error)) return false;
-            if (opt_.progress && (i % 256 == 0 || i + 1 == total)) opt_.progress(i + 1, total);
+        for (const Record& r : s.records)
+            if (!play(r, error)) return false;
+        if (inStroke_) endStroke();
+        return true;
+    }
+
+    // Plays records as the reader yields them; progress is reported in bytes of totalBytes.
+    bool run(ScriptReader& reader, uint64_t totalBytes, std::string& error) {
+        if (!makePage(error)) return false;
+        Record r;
+        for (uint64_t n = 0;; ++n) {
+            const int got = reader.next(r, error);
+            if (got < 0) return false;
+            if (got == 0) break;
+            if (!play(r, error)) return false;
+            if (opt_.progress && totalBytes && n % 1024 == 0) opt_.progress(reader.bytesRead(), totalBytes);
         }
+        if (opt_.progress && totalBytes) opt_.progress(totalBytes, totalBytes);
         if (inStroke_) endStroke();
         return true;
     }
@@ -70,6 +85,7 @@ private:
         }
         ORV_SetLayerOptions(1, 1, 0, 100, "Normal");
         ORV_SetLayerOptions(2, 1, 0, 100, "Normal");
+        if (opt_.layers) *opt_.layers = {{1, "background", true, 100, "Normal"}, {2, "layer 2", true, 100, "Normal"}};
         if (!opt_.canvas.empty()) {
             ORV_SetLayer(1);
             ORV_SetInNewRGBA();
@@ -153,24 +169,30 @@ private:
         const auto& v = r.num;
         if (k == "Description" || k == "ScriptEnd") return true;
         if (k == "RandomSeed") {
-            if (!opt_.seedGiven) ORV_SetRandomSeed(static_cast<uint32_t>(static_cast<int64_t>(v[0])));
+            if (!(v[0] >= 0 && v[0] <= 4294967295.0)) {
+                error = at(r, "RandomSeed " + r.text[0] + " is outside 0..4294967295");
+                return false;
+            }
+            if (!opt_.seedGiven) ORV_SetRandomSeed(static_cast<uint32_t>(v[0]));
             applyBrush();
             return true;
         }
         if (k == "SelectBrush") {
-            const BrushPreset* b = brushPreset(static_cast<int>(v[0]));
+            const BrushPreset* b = v[0] >= 0 && v[0] < brushCount() ? brushPreset(static_cast<int>(v[0])) : nullptr;
             if (!b || v[0] != std::floor(v[0])) {
                 error = at(r, "no brush number " + r.text[0] + " (0.." + std::to_string(brushCount() - 1) + ")");
                 return false;
             }
-            if (inStroke_) endStroke();
-            brush_ = b;
-            size_ = v[1] > 0 ? static_cast<int32_t>(v[1]) : b->size;
-            opacity_ = v[2] > 0 ? static_cast<int32_t>(v[2]) : b->opacity;
-            if (size_ > kMaxBrush || opacity_ > 100) {
-                error = at(r, "brush size must be 1.." + std::to_string(kMaxBrush) + " and opacity 1..100");
+            // Checked as numbers before any conversion: 1e10 is refused, not wrapped.
+            if (!(v[1] >= 0 && v[1] <= kMaxBrush) || !(v[2] >= 0 && v[2] <= 100)) {
+                error = at(r, "brush size must be 0 (the brush's own) or 1.." + std::to_string(kMaxBrush) +
+                                  " and opacity 0 (the brush's own) or 1..100");
                 return false;
             }
+            if (inStroke_) endStroke();
+            brush_ = b;
+            size_ = v[1] >= 1 ? static_cast<int32_t>(v[1]) : b->size;
+            opacity_ = v[2] >= 1 ? static_cast<int32_t>(v[2]) : b->opacity;
             applyBrush();
             return true;
         }
@@ -260,14 +282,18 @@ private:
             return true;
         }
         if (k == "Filter") {
-            if (opt_.notice) opt_.notice(at(r, "Filter '" + r.text[0] + "' skipped: this engine has no effect processor yet"));
-            return true;
+            if (inStroke_) endStroke();
+            return playFilter(r, error);
         }
         if (k == "Layer") {
             double n, vis, op;
             if (!toNum(r.text[0], n) || !toNum(r.text[1], vis) || !toNum(r.text[2], op) || n < 1 || n > 63 ||
                 n != std::floor(n) || op < 0 || op > 100) {
                 error = at(r, "Layer needs a number 1..63, a visibility flag, an opacity 0..100 and a blend-mode name");
+                return false;
+            }
+            if (!isBlendMode(r.text[3])) {
+                error = at(r, unknownBlendText(r.text[3]));
                 return false;
             }
             if (inStroke_) endStroke();
@@ -279,6 +305,7 @@ private:
                 return false;
             }
             ORV_SetLayerOptions(layer_, vis != 0, 0, static_cast<int32_t>(op), r.text[3].c_str());
+            noteLayer({layer_, "layer " + std::to_string(layer_), vis != 0, static_cast<int32_t>(op), r.text[3]});
             ORV_SetLayer(layer_);
             return true;
         }
@@ -304,6 +331,33 @@ private:
         }
         error = at(r, "record '" + k + "' is not supported");
         return false;
+    }
+
+    // Runs the record's effect on the current layer; a name not built yet is noted and skipped.
+    bool playFilter(const Record& r, std::string& error) {
+        EffectParams p;
+        if (!filterParams(r.text, p, error)) {
+            error = at(r, error);
+            return false;
+        }
+        const int status = effectStatus(p.name);
+        if (status == 0) {
+            if (opt_.notice) opt_.notice(at(r, "Filter '" + p.name + "' skipped: not built in this engine yet"));
+            return true;
+        }
+        if (status < 0 || !runEffect(p, error)) {
+            error = at(r, status < 0 ? unknownEffectText(p.name) : error);
+            return false;
+        }
+        return true;
+    }
+
+    void noteLayer(const LayerInfo& info) {
+        if (!opt_.layers) return;
+        auto& v = *opt_.layers;
+        auto it = std::find_if(v.begin(), v.end(), [&](const LayerInfo& l) { return l.slot >= info.slot; });
+        if (it != v.end() && it->slot == info.slot) *it = info;
+        else v.insert(it, info);
     }
 
     static bool toNum(const std::string& s, double& v) {
@@ -334,37 +388,30 @@ bool playScript(const Script& script, const PlayOptions& options, int32_t& width
     return ok;
 }
 
+bool playStream(ScriptReader& reader, uint64_t totalBytes, const PlayOptions& options, int32_t& width, int32_t& height,
+                std::string& error) {
+    Player p(options);
+    const bool ok = p.run(reader, totalBytes, error);
+    width = p.pageW();
+    height = p.pageH();
+    return ok;
+}
+
 bool writePage(const std::string& path, int32_t w, int32_t h, std::string& error) {
+    return writePage(path, w, h, OutputOptions{}, error);
+}
+
+bool writePage(const std::string& path, int32_t w, int32_t h, const OutputOptions& oo, std::string& error) {
     const size_t n = static_cast<size_t>(w) * h;
     std::vector<uint16_t> page(n * 4, 0);
     ORV_Merge(page.data());
     std::vector<uint8_t> rgba(n * 4);
     for (size_t i = 0; i < n * 4; ++i) rgba[i] = static_cast<uint8_t>(page[i] >> 8);
-    return writeRGBA32(path, rgba.data(), w, h, error);
+    return writePicture(path, rgba.data(), w, h, oo, error);
 }
 
 bool writeRGBA32(const std::string& path, const uint8_t* rgba, int32_t w, int32_t h, std::string& error) {
-    const std::string ext = extensionOf(path);
-    if (ext.empty()) {
-        error = "'" + path + "' has no extension to choose a file format";
-        return false;
-    }
-    const std::string tmp = path.substr(0, path.size() - ext.size()) + ".orvpaint-" + std::to_string(getpid()) + ext;
-    // The 32-bit writers keep alpha but know fewer formats; the 24-bit ones know them all.
-    int32_t r = ORV_WriteToFileRGBA32(const_cast<uint8_t*>(rgba), w, h, tmp.c_str(), ext.c_str(), 72);
-    if (!r) {
-        const size_t n = static_cast<size_t>(w) * h;
-        std::vector<uint8_t> rgb(n * 3);
-        for (size_t i = 0; i < n; ++i)
-            for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
-        r = ORV_WriteToFileRGB24(rgb.data(), w, h, tmp.c_str(), ext.c_str(), 72);
-    }
-    if (!r || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        error = "cannot write '" + path + "' (unsupported extension or unwritable place)";
-        return false;
-    }
-    return true;
+    return writePicture(path, rgba, w, h, OutputOptions{}, error);
 }
 
 }  // namespace orvpaint

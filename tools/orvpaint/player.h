@@ -3,10 +3,21 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "cli.h"
 #include "paint_script.h"
 
 namespace orvpaint {
+
+// One layer of the engine page as the host set it up.
+struct LayerInfo {
+    int32_t slot = 1;
+    std::string name;
+    bool visible = true;
+    int32_t opacity = 100;  // percent
+    std::string mode = "Normal";
+};
 
 struct PlayOptions {
     int32_t width = 800, height = 600;
@@ -14,8 +25,9 @@ struct PlayOptions {
     std::string canvas;        // image file for the background layer, or empty
     bool seedGiven = false;
     uint32_t seed = 0;
-    std::function<void(size_t done, size_t total)> progress;  // may be empty
+    std::function<void(uint64_t done, uint64_t total)> progress;  // bytes of the script; may be empty
     std::function<void(const std::string&)> notice;           // non-fatal notes
+    std::vector<LayerInfo>* layers = nullptr;  // when given: the page's layers, lowest first
 };
 
 // Makes the page, plays every record and leaves the page in the engine. On failure returns
@@ -23,8 +35,14 @@ struct PlayOptions {
 // The page size is returned in width and height.
 bool playScript(const Script& script, const PlayOptions& options, int32_t& width, int32_t& height, std::string& error);
 
+// Plays records as the reader yields them, holding one at a time; totalBytes (0: unknown)
+// scales the progress reports.
+bool playStream(ScriptReader& reader, uint64_t totalBytes, const PlayOptions& options, int32_t& width, int32_t& height,
+                std::string& error);
+
 // Flattens the width x height page and writes it to path (its extension picks the format).
 bool writePage(const std::string& path, int32_t width, int32_t height, std::string& error);
+bool writePage(const std::string& path, int32_t width, int32_t height, const OutputOptions& options, std::string& error);
 
 // Writes packed RGBA32 pixels to path, by way of a temporary file beside it, so a failed
 // write leaves nothing behind.

@@ -1,0 +1,10 @@
+# `cmake --install build [--prefix DIR]`: the program, the library, the header and the
+# shipped data where a user finds them (bin/, lib/, include/, share/orvcore/).
+include(GNUInstallDirs)
+install(TARGETS orvcore LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/include/orvcore.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orvcore)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/orvpaint.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(TARGETS orvpaint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed program finds the installed library beside it, wherever the prefix is.
+set_target_properties(orvpaint PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
