@@ -129,8 +129,10 @@ void sharpenMoreRecipe(EffectRun& run) {
             false);
 }
 
+constexpr int32_t kMaxUnsharpPasses = 10;
+
 // amount t(pct1 x 2.559), radius pct2 x 0.01 and threshold pct3 x 0.04f + 0.2 (32-bit
-// floats), passes t(pct4 x 0.1f) and at least 1. Each pass sharpens source24 into
+// floats), passes t(pct4 x 0.1f), at least 1 and at most 10. Each pass sharpens source24 into
 // destination24 and copies the result back into source24; when every pass succeeded,
 // destination24 is loaded.
 void unsharpMaskRecipe(EffectRun& run) {
@@ -147,6 +149,9 @@ void unsharpMaskRecipe(EffectRun& run) {
     const float threshold = static_cast<float>(run.pct(3) * 0.04f + 0.2);
     int32_t passes = trunc32(run.pct(4) * 0.1f);
     if (passes < 1) passes = 1;
+    // The slider's range gives at most ten passes; a value far beyond it would otherwise
+    // repeat the pass millions of times.
+    if (passes > kMaxUnsharpPasses) passes = kMaxUnsharpPasses;
     const OpValues v =
         values({{3, trunc32(run.pct(1) * 2.559)}, {4, floatValue(radius)}, {5, floatValue(threshold)}, {6, 7}});
     const size_t bytes = run.page.pixelCount() * 3;

@@ -42,7 +42,7 @@ bool guarded(const View8& image, F&& f) {
 
 bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags) {
     return guarded(image, [&] {
-        const int32_t r = std::clamp(radius, 1, 50), bins = std::clamp(levels, 2, 256);
+        const int32_t r = std::clamp(radius, 1, 20), bins = std::clamp(levels, 2, 256);
         const bool round = flags & 1, soft = flags & 2;
         const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel, nc = colourCount(image);
         const std::vector<uint8_t> src = copyOf(image);

@@ -10,7 +10,7 @@
 namespace orv {
 
 // Oil paint: each pixel takes the mean colour of the most common brightness class (levels
-// classes, 2..256) among its neighbours within radius; flags bit 0 a round brush instead of
+// classes, 2..256) among its neighbours within radius (1..20); flags bit 0 a round brush instead of
 // a square, bit 1 softer strokes (the class and its two neighbours).
 bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags);
 // Halftone: cells of cell x cell pixels become a dot centred in the cell, its area the

@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -48,10 +49,19 @@ bool runMasked(const View8& image, uint32_t channels, F&& f) {
 
 constexpr int kBorder = cv::BORDER_REPLICATE;
 
+// A radius beyond the image's longer side reaches nothing more: bounded there, so a wild
+// value costs no more than the image.
+int32_t boundRadius(const View8& v, int32_t radius) noexcept { return std::min(radius, std::max(v.width, v.height)); }
+
+// Above this sigma the Gaussian is three box passes (its widths from the sigma), which cost
+// the same for any size; below it OpenCV's exact kernel.
+constexpr double kBoxGaussSigma = 12.0;
+
 // Per-channel sum of g(v) over the square, then h(sum, n) per pixel; g and h in float.
 template <class G, class Hf>
 bool meanFilter(const View8& image, int32_t radius, uint32_t channels, G g, Hf h) {
     if (radius <= 0) return image.valid();
+    radius = boundRadius(image, radius);
     return runMasked(image, channels, [&](cv::Mat& m) {
         float lut[256];
         for (int i = 0; i < 256; ++i) lut[i] = g(static_cast<float>(i));
@@ -88,17 +98,33 @@ void keepOtherChannels(const View8& image, const uint8_t* before, uint32_t chann
 
 bool gaussianBlur(const View8& image, double sigma, uint32_t channels) {
     if (!(sigma > 0)) return image.valid();
-    return runMasked(image, channels, [&](cv::Mat& m) { cv::GaussianBlur(m, m, cv::Size(), sigma, sigma, kBorder); });
+    sigma = std::min(sigma, double(std::max(image.width, image.height)));
+    if (sigma <= kBoxGaussSigma)
+        return runMasked(image, channels, [&](cv::Mat& m) { cv::GaussianBlur(m, m, cv::Size(), sigma, sigma, kBorder); });
+    // Three boxes of widths wl (and wl + 2 for the first m passes) give variance sigma^2.
+    const double ideal = std::sqrt(12.0 * sigma * sigma / 3 + 1);
+    int wl = static_cast<int>(ideal);
+    if (wl % 2 == 0) --wl;
+    const int wu = wl + 2;
+    const int mPasses = static_cast<int>(std::lround((12 * sigma * sigma - 3.0 * wl * wl - 12.0 * wl - 9) / (-4.0 * wl - 4)));
+    return runMasked(image, channels, [&](cv::Mat& m) {
+        for (int i = 0; i < 3; ++i) {
+            const int k = i < mPasses ? wl : wu;
+            cv::blur(m, m, cv::Size(k, k), cv::Point(-1, -1), kBorder);
+        }
+    });
 }
 
 bool boxBlur(const View8& image, int32_t radius, uint32_t channels) {
     if (radius <= 0) return image.valid();
+    radius = boundRadius(image, radius);
     const int k = 2 * radius + 1;
     return runMasked(image, channels, [&](cv::Mat& m) { cv::blur(m, m, cv::Size(k, k), cv::Point(-1, -1), kBorder); });
 }
 
 bool medianFilter(const View8& image, int32_t radius, uint32_t channels) {
     if (radius <= 0) return image.valid();
+    radius = boundRadius(image, radius);
     return runMasked(image, channels, [&](cv::Mat& m) {
         // The median reads past the edges by replication: pad, filter, take the middle.
         cv::Mat padded;
@@ -111,6 +137,7 @@ bool medianFilter(const View8& image, int32_t radius, uint32_t channels) {
 
 bool rankFilter(const View8& image, int32_t radius, bool maximum, uint32_t channels) {
     if (radius <= 0) return image.valid();
+    radius = boundRadius(image, radius);
     const int k = 2 * radius + 1;
     return runMasked(image, channels, [&](cv::Mat& m) {
         const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
@@ -121,6 +148,7 @@ bool rankFilter(const View8& image, int32_t radius, bool maximum, uint32_t chann
 
 bool midpointFilter(const View8& image, int32_t radius, uint32_t channels) {
     if (radius <= 0) return image.valid();
+    radius = boundRadius(image, radius);
     const int k = 2 * radius + 1;
     return runMasked(image, channels, [&](cv::Mat& m) {
         const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));

@@ -22,7 +22,9 @@ inline float valueFloat(const OpValues& v, int32_t index, float fallback) noexce
     return std::bit_cast<float>(v.value(index, std::bit_cast<int32_t>(fallback)));
 }
 
-// Gaussian blur with standard deviation sigma in pixels; sigma <= 0 leaves the image.
+// Gaussian blur with standard deviation sigma in pixels (at most the longer side); sigma <= 0
+// leaves the image. Above sigma 12 three box passes of the same variance stand in for the
+// kernel, so the cost does not grow with the radius.
 bool gaussianBlur(const View8& image, double sigma, uint32_t channels = kAllChannels);
 // Mean of the (2 radius + 1)^2 square around each pixel; radius <= 0 leaves the image.
 bool boxBlur(const View8& image, int32_t radius, uint32_t channels = kAllChannels);
