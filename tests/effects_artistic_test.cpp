@@ -276,7 +276,7 @@ TEST_F(ArtEffects, BadValuesNeverFault) {
     const char* names[] = {"Charcoal", "Color Pencil", "Color Pencil 2", "Crayon", "Pointillism", "Oil Paint", "Stipple",
                            "Watercolor Tint", "Radiant", "Radiant 2", "Halftone", "Mosaic", "Bevel", "Bas Relief", "Crackle",
                            "Drop Shadow", "Emboss", "Fingerprint", "Gausy", "Glow", "Scribble", "Edge2", "Edge3", "Edge",
-                           "Bump", "Emboss2", "Emboss3", "Outliner 1"};
+                           "Bump", "Emboss2", "Emboss3", "Outliner 1", "Outliner 2", "Watercolor and Ink"};
     for (int side : {1, 7}) {
         makePage(side, side);
         for (int32_t v : {INT_MIN, -1000, 1000, 100000, INT_MAX})

@@ -75,6 +75,31 @@ void invertedGrey(EffectRun& run) {
     bf(run, "Invert", 1, 0, 0, run.call.style1);
 }
 
+// The photo-pop step: the layer sharpened (strength 5, colour) through source24 and loaded;
+// when flag's low byte is 1, "Hyper Contrast" 1 from source32 as the caller left it, loaded
+// and source32 refreshed; "Hyper Contrast" c likewise; then refresh and saturation
+// sat(s) on source32, loaded on success.
+// Kept here until the shared drawing-and-adjustment operations offer it.
+void photoPopStep(EffectRun& run, int32_t c, double s, int32_t flag) {
+    if (make24(run)) {
+        uint8_t* d24 = run.page.work.dst24.data();
+        std::memcpy(d24, run.page.work.src24.data(), run.page.pixelCount() * 3);
+        if (runOp("Sharpen", View8::packed(d24, run.W(), run.H(), 3), values({{3, 5}, {4, 7}}))) loadLayer24(run, d24);
+    }
+    freeSrcBuffer24(run.page);
+    freeDstBuffer24(run.page);
+    if (flagIs1(flag)) {
+        bf(run, "Hyper Contrast", 0, 1, 0, 0);
+        loadLayer32(run, run.D());
+        refresh(run);
+    }
+    bf(run, "Hyper Contrast", 0, c, 0, 0);
+    loadLayer32(run, run.D());
+    refresh(run);
+    refresh(run);
+    if (runOp("Modify Saturation", page32(run, run.S()), values({{3, fl(sat(s))}}))) loadLayer32(run, run.S());
+}
+
 }  // namespace
 
 void charcoalRecipe(EffectRun& run) { greyDodge(run, slider(run, 1), slider(run, 2)); }
@@ -131,6 +156,40 @@ void emboss3Recipe(EffectRun& run) {
 void outliner1Recipe(EffectRun& run) {
     invertedGrey(run);
     bf(run, "Value Blur", 1, 1000, 1000 - slider(run, 1), 0);
+    mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
+}
+
+// Refresh; photo pop (slider1, pct2, flag1); then as "Outliner 1" with "Value Blur"
+// (1000, 1000 - slider3).
+void outliner2Recipe(EffectRun& run) {
+    refresh(run);
+    photoPopStep(run, slider(run, 1), run.pct(2), run.call.flags[0]);
+    invertedGrey(run);
+    bf(run, "Value Blur", 1, 1000, 1000 - slider(run, 3), 0);
+    mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
+}
+
+// Refresh; photo pop (slider1, pct2, flag1); "Grayscale" then "Invert" into destination32
+// (style 0); with both 24-bit buffers, destination32's colour scribbled (style 0, coloured
+// ink when flag2 is 1, density 100) and written back into its colour, alpha kept; "Value
+// Blur" (1000, 1000 - slider3) on it; merged with "Texturize2".
+void watercolorAndInkRecipe(EffectRun& run) {
+    refresh(run);
+    photoPopStep(run, slider(run, 1), run.pct(2), run.call.flags[0]);
+    bf(run, "Grayscale", 0, 0, 0, 0);
+    bf(run, "Invert", 1, 0, 0, 0);
+    if (make24(run)) {
+        const size_t n = run.page.pixelCount();
+        uint8_t *s24 = run.page.work.src24.data(), *d24 = run.page.work.dst24.data(), *d = run.D();
+        for (size_t i = 0; i < n; ++i) std::memcpy(s24 + i * 3, d + i * 4, 3);
+        std::memcpy(d24, s24, n * 3);
+        if (runOp("Scribble", View8::packed(d24, run.W(), run.H(), 3),
+                  values({{3, 0}, {4, flagIs1(run.call.flags[1]) ? 1 : 0}, {5, 100}})))
+            for (size_t i = 0; i < n; ++i) std::memcpy(d + i * 4, d24 + i * 3, 3);
+    }
+    freeSrcBuffer24(run.page);
+    freeDstBuffer24(run.page);
+    bf(run, "Value Blur", 1, 1000, 1000 - slider(run, 3), 0);
     mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
 }
 

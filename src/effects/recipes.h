@@ -37,6 +37,8 @@ void edgeRecipe(EffectRun& run);
 void edge2Recipe(EffectRun& run);
 void edge3Recipe(EffectRun& run);
 void outliner1Recipe(EffectRun& run);
+void outliner2Recipe(EffectRun& run);
+void watercolorAndInkRecipe(EffectRun& run);
 void bumpRecipe(EffectRun& run);
 void embossRecipe(EffectRun& run);
 void emboss2Recipe(EffectRun& run);
