@@ -3,6 +3,7 @@
 // edge cases of the mappings, what each filter family does to a picture, and bad values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -312,4 +313,28 @@ TEST_F(BlurNoiseEffects, BadValuesNeverFault) {
                 EXPECT_STREQ(ORV_GetLastError(), "") << name << " " << v;
             }
     }
+}
+
+// The median runs in bands of rows; on an image taller than several bands it equals the
+// literal median of each channel over the square, edges repeated.
+TEST(MedianOperation, BandsEqualTheLiteralMedian) {
+    const int w = 9, h = 300, r = 3;
+    std::vector<uint8_t> img(size_t(w) * h * 3);
+    uint32_t s = 12345;
+    for (auto& v : img) v = uint8_t((s = s * 1103515245u + 12345u) >> 24);
+    std::vector<uint8_t> want(img.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                std::vector<uint8_t> n;
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const int yy = std::clamp(y + dy, 0, h - 1), xx = std::clamp(x + dx, 0, w - 1);
+                        n.push_back(img[(size_t(yy) * w + xx) * 3 + c]);
+                    }
+                std::nth_element(n.begin(), n.begin() + n.size() / 2, n.end());
+                want[(size_t(y) * w + x) * 3 + c] = n[n.size() / 2];
+            }
+    ASSERT_TRUE(runImageOp(*findImageOp("Median"), View8::packed(img.data(), w, h, 3), vals({{3, r}, {4, 15}})));
+    for (size_t i = 0; i < img.size(); ++i) ASSERT_EQ(img[i], want[i]) << "byte " << i;
 }

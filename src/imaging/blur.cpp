@@ -21,8 +21,9 @@ uint32_t channelsOf(const View8& v, uint32_t channels) noexcept {
     return channels & ((1u << v.bytesPerPixel) - 1u);
 }
 
-// Runs f(mat) on the image; channels outside the set are restored afterwards. OpenCV
-// faults become false; the image is then restored whole.
+// Runs f(mat) on the image. With part of the channels chosen, the others are kept from a
+// copy taken first; with all of them no copy is made (an OpenCV fault may then leave the
+// image partly filtered: registry callers run on a copy). Faults become false.
 template <class F>
 bool runMasked(const View8& image, uint32_t channels, F&& f) {
     if (!image.valid()) return false;
@@ -31,9 +32,11 @@ bool runMasked(const View8& image, uint32_t channels, F&& f) {
     const bool all = used == (1u << image.bytesPerPixel) - 1u;
     std::vector<uint8_t> before;
     try {
-        const size_t rowBytes = static_cast<size_t>(image.width) * image.bytesPerPixel;
-        before.resize(rowBytes * image.height);
-        for (int32_t y = 0; y < image.height; ++y) std::memcpy(&before[rowBytes * y], image.row(y), rowBytes);
+        if (!all) {
+            const size_t rowBytes = static_cast<size_t>(image.width) * image.bytesPerPixel;
+            before.resize(rowBytes * image.height);
+            for (int32_t y = 0; y < image.height; ++y) std::memcpy(&before[rowBytes * y], image.row(y), rowBytes);
+        }
         cv::Mat m = matOf(image);
         f(m);
     } catch (const std::bad_alloc&) {
@@ -122,16 +125,37 @@ bool boxBlur(const View8& image, int32_t radius, uint32_t channels) {
     return runMasked(image, channels, [&](cv::Mat& m) { cv::blur(m, m, cv::Size(k, k), cv::Point(-1, -1), kBorder); });
 }
 
+// Runs an out-of-place filter with a vertical reach of `reach` rows over the image in place,
+// band by band: each band of rows is filtered from a small copy holding the band and its
+// original neighbour rows, so no page-sized buffer is made (a fresh large buffer costs more
+// in page faults than a small filter does in arithmetic). f(in, out) filters a whole Mat.
+template <class F>
+void inBands(cv::Mat& m, int32_t reach, F&& f) {
+    const int32_t band = std::max(64, 2 * reach);
+    const size_t rowBytes = m.cols * m.elemSize();
+    cv::Mat in, out;
+    // The original rows just above the next band, overwritten by the band before it.
+    cv::Mat above(reach, m.cols, m.type());
+    for (int32_t y0 = 0; y0 < m.rows; y0 += band) {
+        const int32_t y1 = std::min(y0 + band, m.rows);
+        const int32_t top = std::min(reach, y0), bottom = std::min(reach, m.rows - y1);
+        in.create(top + (y1 - y0) + bottom, m.cols, m.type());
+        for (int32_t i = 0; i < top; ++i) std::memcpy(in.ptr(i), above.ptr(reach - top + i), rowBytes);
+        for (int32_t y = y0; y < y1 + bottom; ++y) std::memcpy(in.ptr(top + y - y0), m.ptr(y), rowBytes);
+        for (int32_t i = 0; i < reach && y1 - 1 - i >= y0; ++i)
+            std::memcpy(above.ptr(reach - 1 - i), m.ptr(y1 - 1 - i), rowBytes);
+        f(in, out);
+        for (int32_t y = y0; y < y1; ++y) std::memcpy(m.ptr(y), out.ptr(top + y - y0), rowBytes);
+    }
+}
+
 bool medianFilter(const View8& image, int32_t radius, uint32_t channels) {
     if (radius <= 0) return image.valid();
     radius = boundRadius(image, radius);
     return runMasked(image, channels, [&](cv::Mat& m) {
-        // The median reads past the edges by replication: pad, filter, take the middle.
-        cv::Mat padded;
-        cv::copyMakeBorder(m, padded, radius, radius, radius, radius, kBorder);
-        cv::Mat out;
-        cv::medianBlur(padded, out, 2 * radius + 1);
-        out(cv::Rect(radius, radius, m.cols, m.rows)).copyTo(m);
+        // OpenCV's median repeats the edge pixels, as every filter here does; a band's
+        // cut edges have their real neighbours in the copy.
+        inBands(m, radius, [&](const cv::Mat& in, cv::Mat& out) { cv::medianBlur(in, out, 2 * radius + 1); });
     });
 }
 

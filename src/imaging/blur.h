@@ -1,6 +1,6 @@
 // Neighbourhood filters of 8-bit images, in place on a view of 1, 3 or 4 bytes per pixel.
-// Pixels past the image's edges repeat the nearest edge pixel. Each returns false, image
-// untouched, for an invalid view or when memory runs out.
+// Pixels past the image's edges repeat the nearest edge pixel. Each returns false for an
+// invalid view or when memory runs out (the image may then be partly filtered).
 #pragma once
 #include <cstdint>
 

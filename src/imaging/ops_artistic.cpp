@@ -51,14 +51,15 @@ bool halftoneOp(const View8& im, const OpValues& v) { return halftone(im, v.valu
 bool mosaicOp(const View8& im, const OpValues& v) { return mosaic(im, v.value(3, 8)); }
 // 3: warp, 4: ridge period, 5: invert.
 bool fingerprintOp(const View8& im, const OpValues& v) { return fingerprint(im, v.value(3, 0), v.value(4, 3), on(v, 5)); }
-// A grey plane: 3: smoothing sigma (float), 4: high threshold as a fraction of the
-// strongest possible gradient (float), 5: low threshold as (0.3 + 3 x value5) of the high.
+// A grey plane: 3: smoothing sigma (float), 4: high threshold as a fraction of 360, the
+// Sobel magnitude of a step of about 90 levels (float), 5: low threshold as
+// (0.3 + 3 x value5) of the high.
 bool cannyOp(const View8& im, const OpValues& v) {
     if (im.bytesPerPixel != 1) return false;
     std::vector<uint8_t> grey = greyOfView(im);
     const View8 g = View8::packed(grey.data(), im.width, im.height, 1);
     if (!gaussianBlur(g, floatIn(v, 3, 1.f, 0.f, 100.f))) return false;
-    const double high = floatIn(v, 4, 0.3f, 0.f, 1.f) * 1442.0;  // 1442: the largest Sobel magnitude
+    const double high = floatIn(v, 4, 0.3f, 0.f, 1.f) * 360.0;
     const double low = high * (0.3 + 3.0 * floatIn(v, 5, 0.f, 0.f, 0.2333f));
     std::vector<uint8_t> edges(grey.size());
     if (!cannyEdges(grey.data(), edges.data(), im.width, im.height, low, high)) return false;
