@@ -7,6 +7,9 @@
 //   Effect/<name>: the whole effect through ORV_IPLImageProcess on a 1024 x 1024 page;
 //     `x_floor` is its fastest run over the fastest refresh plus weighted load of the page
 //     (the least any effect does).
+// Times are process CPU time (every thread, OpenCV's workers included), not wall time: the
+// benchmark machine is shared, and a run descheduled for a while would otherwise count the
+// wait.
 #include "bench_baseline.h"
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -25,7 +29,16 @@ using namespace orv;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The process's CPU clock in the shape of a std::chrono clock.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() noexcept {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return time_point(duration(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 
 template <class F>
 double fastest(int runs, F&& f) {
