@@ -52,20 +52,29 @@ bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags)
         std::vector<int32_t> span(2 * r + 1);
         for (int32_t dy = -r; dy <= r; ++dy)
             span[dy + r] = round ? static_cast<int32_t>(std::sqrt(double(r * r - dy * dy))) : r;
+        // One histogram per row, slid along it: moving right removes the column leaving each
+        // brush row and adds the column entering it.
         std::vector<int32_t> count(bins), sum(static_cast<size_t>(bins) * 3);
-        for (int32_t y = 0; y < h; ++y)
+        auto addColumn = [&](int32_t yy, int32_t xx, int32_t sign) {
+            const size_t i = static_cast<size_t>(yy) * w + xx;
+            const int32_t b = bin[i];
+            count[b] += sign;
+            for (int32_t c = 0; c < nc; ++c) sum[b * 3 + c] += sign * src[i * bpp + c];
+        };
+        for (int32_t y = 0; y < h; ++y) {
+            std::fill(count.begin(), count.end(), 0);
+            std::fill(sum.begin(), sum.end(), 0);
+            for (int32_t dy = -r; dy <= r; ++dy) {
+                const int32_t yy = std::clamp(y + dy, 0, h - 1);
+                for (int32_t xx = 0; xx <= std::min(span[dy + r], w - 1); ++xx) addColumn(yy, xx, 1);
+            }
             for (int32_t x = 0; x < w; ++x) {
-                std::fill(count.begin(), count.end(), 0);
-                std::fill(sum.begin(), sum.end(), 0);
-                for (int32_t dy = -r; dy <= r; ++dy) {
-                    const int32_t yy = std::clamp(y + dy, 0, h - 1), s = span[dy + r];
-                    for (int32_t xx = std::max(x - s, 0); xx <= std::min(x + s, w - 1); ++xx) {
-                        const size_t i = static_cast<size_t>(yy) * w + xx;
-                        const int32_t b = bin[i];
-                        ++count[b];
-                        for (int32_t c = 0; c < nc; ++c) sum[b * 3 + c] += src[i * bpp + c];
+                if (x > 0)
+                    for (int32_t dy = -r; dy <= r; ++dy) {
+                        const int32_t yy = std::clamp(y + dy, 0, h - 1), s = span[dy + r];
+                        if (x - 1 - s >= 0) addColumn(yy, x - 1 - s, -1);
+                        if (x + s < w) addColumn(yy, x + s, 1);
                     }
-                }
                 int32_t best = 0;
                 for (int32_t b = 1; b < bins; ++b)
                     if (count[b] > count[best]) best = b;
@@ -79,6 +88,7 @@ bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags)
                 uint8_t* p = image.pixel(x, y);
                 for (int32_t c = 0; c < nc; ++c) p[c] = static_cast<uint8_t>((acc[c] + n / 2) / n);
             }
+        }
     });
 }
 

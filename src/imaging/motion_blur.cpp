@@ -31,11 +31,15 @@ struct Sampler {
     }
 };
 
-int32_t sampleCount(double pathPixels, int32_t density) noexcept {
+int32_t sampleCount(double pathPixels, int32_t density, double most) noexcept {
     const double d = 1.0 + std::clamp(density, 0, 100) / 100.0;
     const double n = std::ceil(std::max(pathPixels, 0.0) * d) + 1;
-    return static_cast<int32_t>(std::min(n, 256.0));
+    return static_cast<int32_t>(std::min(n, most));
 }
+
+// Spins and zooms sweep long paths far from the centre; 64 bilinear samples keep those
+// smooth at a quarter of the cost of one per pixel.
+constexpr double kMostLinear = 256, kMostSwept = 64;
 
 }  // namespace
 
@@ -55,7 +59,7 @@ bool streakBlur(const View8& image, StreakKind kind, double angle, double length
     const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
     const double len = std::min(length, 4.0 * std::max(w, h));
     const double ux = std::cos(angle * kPi / 180), uy = -std::sin(angle * kPi / 180);
-    const int32_t linearN = sampleCount(len, density);
+    const int32_t linearN = sampleCount(len, density, kMostLinear);
     for (int32_t y = 0; y < h; ++y) {
         uint8_t* out = image.row(y);
         for (int32_t x = 0; x < w; ++x) {
@@ -70,14 +74,14 @@ bool streakBlur(const View8& image, StreakKind kind, double angle, double length
             } else if (kind == StreakKind::Radial) {
                 const double r = std::hypot(dx, dy), a0 = std::atan2(dy, dx);
                 const double arc = std::min(len, 360.0) * kPi / 180;
-                n = sampleCount(r * arc, density);
+                n = sampleCount(r * arc, density, kMostSwept);
                 for (int32_t i = 0; i < n; ++i) {
                     const double a = a0 + (n == 1 ? 0 : (double(i) / (n - 1) - 0.5) * arc);
                     s.add(cx + r * std::cos(a), cy + r * std::sin(a), acc);
                 }
             } else {
                 const double f = std::min(len, 100.0) / 100;
-                n = sampleCount(std::hypot(dx, dy) * f, density);
+                n = sampleCount(std::hypot(dx, dy) * f, density, kMostSwept);
                 for (int32_t i = 0; i < n; ++i) {
                     const double k = 1 - (n == 1 ? 0 : f * i / (n - 1));
                     s.add(cx + dx * k, cy + dy * k, acc);

@@ -14,8 +14,8 @@ enum class StreakKind : uint8_t {
 };
 
 // density (0..100, percent) adds samples beyond one per pixel of path for a smoother streak;
-// at most 256 samples a pixel. length <= 0 leaves the image. False for an invalid view or
-// when memory runs out.
+// at most 256 samples a pixel on a straight streak, 64 on a spin or zoom. length <= 0 leaves
+// the image. False for an invalid view or when memory runs out.
 bool streakBlur(const View8& image, StreakKind kind, double angle, double length, int32_t density);
 
 }  // namespace orv
