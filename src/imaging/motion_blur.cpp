@@ -41,6 +41,43 @@ int32_t sampleCount(double pathPixels, int32_t density, double most) noexcept {
 // smooth at a quarter of the cost of one per pixel.
 constexpr double kMostLinear = 256, kMostSwept = 64;
 
+// A straight streak: every pixel takes the same n offsets, so each offset is added to whole
+// rows at once (one bilinear weight set per offset and row, a loop the compiler
+// vectorises) from a copy padded with repeated edge pixels wide enough that no offset
+// leaves it.
+void linearStreak(const View8& image, const uint8_t* src, double ux, double uy, double len, int32_t n) {
+    const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
+    const int32_t m = static_cast<int32_t>(std::ceil(len * 0.5)) + 2;
+    const int32_t pw = w + 2 * m;
+    const size_t prb = static_cast<size_t>(pw) * bpp, rb = static_cast<size_t>(w) * bpp;
+    std::vector<uint8_t> pad(prb * static_cast<size_t>(h + 2 * m));
+    for (int32_t py = 0; py < h + 2 * m; ++py) {
+        const uint8_t* s = src + rb * static_cast<size_t>(std::clamp(py - m, 0, h - 1));
+        uint8_t* d = &pad[prb * py];
+        for (int32_t px = 0; px < pw; ++px) std::memcpy(d + size_t(px) * bpp, s + size_t(std::clamp(px - m, 0, w - 1)) * bpp, bpp);
+    }
+    std::vector<float> acc(rb);
+    const float inv = 1.f / n;
+    for (int32_t y = 0; y < h; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.f);
+        for (int32_t i = 0; i < n; ++i) {
+            const double t = n == 1 ? 0 : (double(i) / (n - 1) - 0.5) * len;
+            const double ox = ux * t, oy = uy * t;
+            const int32_t x0 = static_cast<int32_t>(std::floor(ox)), y0 = static_cast<int32_t>(std::floor(oy));
+            const float fx = static_cast<float>(ox - x0), fy = static_cast<float>(oy - y0);
+            const uint8_t* r0 = &pad[prb * static_cast<size_t>(y + m + y0) + static_cast<size_t>(m + x0) * bpp];
+            const uint8_t* r1 = r0 + prb;
+            float* a = acc.data();
+            for (size_t j = 0; j < rb; ++j) {
+                const float top = r0[j] + (r0[j + bpp] - r0[j]) * fx, bottom = r1[j] + (r1[j + bpp] - r1[j]) * fx;
+                a[j] += top + (bottom - top) * fy;
+            }
+        }
+        uint8_t* out = image.row(y);
+        for (size_t j = 0; j < rb; ++j) out[j] = static_cast<uint8_t>(acc[j] * inv + 0.5f);
+    }
+}
+
 }  // namespace
 
 bool streakBlur(const View8& image, StreakKind kind, double angle, double length, int32_t density) {
@@ -59,25 +96,37 @@ bool streakBlur(const View8& image, StreakKind kind, double angle, double length
     const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
     const double len = std::min(length, 4.0 * std::max(w, h));
     const double ux = std::cos(angle * kPi / 180), uy = -std::sin(angle * kPi / 180);
-    const int32_t linearN = sampleCount(len, density, kMostLinear);
+    if (kind == StreakKind::Linear) {
+        try {
+            linearStreak(image, src.data(), ux, uy, len, sampleCount(len, density, kMostLinear));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    // A spin's samples step round an arc by a fixed angle for a given sample count: the
+    // rotations come from a table, not from trigonometry per sample.
+    const double arc = std::min(len, 360.0) * kPi / 180;
+    double stepCos[65], stepSin[65];
+    for (int32_t k = 2; k <= 64; ++k) stepCos[k] = std::cos(arc / (k - 1)), stepSin[k] = std::sin(arc / (k - 1));
+    const double halfCos = std::cos(-arc / 2), halfSin = std::sin(-arc / 2);
     for (int32_t y = 0; y < h; ++y) {
         uint8_t* out = image.row(y);
         for (int32_t x = 0; x < w; ++x) {
             float acc[4] = {};
-            int32_t n = linearN;
+            int32_t n = 1;
             const double dx = x - cx, dy = y - cy;
-            if (kind == StreakKind::Linear) {
-                for (int32_t i = 0; i < n; ++i) {
-                    const double t = n == 1 ? 0 : (double(i) / (n - 1) - 0.5) * len;
-                    s.add(x + ux * t, y + uy * t, acc);
-                }
-            } else if (kind == StreakKind::Radial) {
-                const double r = std::hypot(dx, dy), a0 = std::atan2(dy, dx);
-                const double arc = std::min(len, 360.0) * kPi / 180;
-                n = sampleCount(r * arc, density, kMostSwept);
-                for (int32_t i = 0; i < n; ++i) {
-                    const double a = a0 + (n == 1 ? 0 : (double(i) / (n - 1) - 0.5) * arc);
-                    s.add(cx + r * std::cos(a), cy + r * std::sin(a), acc);
+            if (kind == StreakKind::Radial) {
+                n = sampleCount(std::hypot(dx, dy) * arc, density, kMostSwept);
+                if (n == 1) {
+                    s.add(x, y, acc);
+                } else {
+                    double vx = dx * halfCos - dy * halfSin, vy = dx * halfSin + dy * halfCos;
+                    for (int32_t i = 0; i < n; ++i) {
+                        s.add(cx + vx, cy + vy, acc);
+                        const double nx = vx * stepCos[n] - vy * stepSin[n];
+                        vy = vx * stepSin[n] + vy * stepCos[n], vx = nx;
+                    }
                 }
             } else {
                 const double f = std::min(len, 100.0) / 100;
