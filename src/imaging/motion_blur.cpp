@@ -11,35 +11,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Sampler {
-    const uint8_t* data;
-    int32_t w, h, bpp;
-    size_t rb;
-    // Adds the bilinear sample at (x, y), edges repeated, into acc.
-    void add(double x, double y, float* acc) const noexcept {
-        x = std::clamp(x, 0.0, double(w - 1));
-        y = std::clamp(y, 0.0, double(h - 1));
-        const int32_t x0 = static_cast<int32_t>(x), y0 = static_cast<int32_t>(y);
-        const int32_t x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-        const float fx = static_cast<float>(x - x0), fy = static_cast<float>(y - y0);
-        const uint8_t *a = data + rb * y0 + size_t(x0) * bpp, *b = data + rb * y0 + size_t(x1) * bpp;
-        const uint8_t *c = data + rb * y1 + size_t(x0) * bpp, *d = data + rb * y1 + size_t(x1) * bpp;
-        for (int32_t k = 0; k < bpp; ++k) {
-            const float top = a[k] + (b[k] - a[k]) * fx, bottom = c[k] + (d[k] - c[k]) * fx;
-            acc[k] += top + (bottom - top) * fy;
-        }
-    }
-};
-
-int32_t sampleCount(double pathPixels, int32_t density, double most) noexcept {
+int32_t sampleCount(double pathPixels, int32_t density) noexcept {
     const double d = 1.0 + std::clamp(density, 0, 100) / 100.0;
     const double n = std::ceil(std::max(pathPixels, 0.0) * d) + 1;
-    return static_cast<int32_t>(std::min(n, most));
+    return static_cast<int32_t>(std::min(n, 256.0));
 }
-
-// Spins and zooms sweep long paths far from the centre; 64 bilinear samples keep those
-// smooth at a quarter of the cost of one per pixel.
-constexpr double kMostLinear = 256, kMostSwept = 64;
 
 // A straight streak: every pixel takes the same n offsets, so each offset is added to whole
 // rows at once (one bilinear weight set per offset and row, a loop the compiler
@@ -78,6 +54,57 @@ void linearStreak(const View8& image, const uint8_t* src, double ux, double uy, 
     }
 }
 
+// Spins and zooms in halving passes over a float copy: pass j averages each pixel with the
+// image turned by sweep / 2^(j + 1) (a spin: half of it each way) or scaled toward the
+// centre by exp(-sweep / 2^(j + 1)) (a zoom: one-sided). After P passes every pixel holds
+// the mean of 2^P evenly spread samples, for two bilinear reads a pass instead of one read
+// per sample.
+void sweptStreak(const View8& image, const uint8_t* src, bool spin, double sweep, int32_t passes) {
+    const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
+    const size_t rb = static_cast<size_t>(w) * bpp;
+    std::vector<float> in(rb * h), out(rb * h);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = src[i];
+    const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
+    auto sample = [&](double x, double y, float* acc) {
+        x = std::clamp(x, 0.0, double(w - 1));
+        y = std::clamp(y, 0.0, double(h - 1));
+        const int32_t x0 = static_cast<int32_t>(x), y0 = static_cast<int32_t>(y);
+        const int32_t x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+        const float fx = static_cast<float>(x - x0), fy = static_cast<float>(y - y0);
+        const float *a = &in[(size_t(y0) * w + x0) * bpp], *b = &in[(size_t(y0) * w + x1) * bpp];
+        const float *c = &in[(size_t(y1) * w + x0) * bpp], *d = &in[(size_t(y1) * w + x1) * bpp];
+        for (int32_t k = 0; k < bpp; ++k) {
+            const float top = a[k] + (b[k] - a[k]) * fx, bottom = c[k] + (d[k] - c[k]) * fx;
+            acc[k] += top + (bottom - top) * fy;
+        }
+    };
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        const double share = sweep / double(2 << pass);
+        const double c1 = std::cos(share / 2), s1 = std::sin(share / 2), k = std::exp(-share);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                float acc[4] = {};
+                const double dx = x - cx, dy = y - cy;
+                if (spin) {
+                    sample(cx + dx * c1 + dy * s1, cy - dx * s1 + dy * c1, acc);
+                    sample(cx + dx * c1 - dy * s1, cy + dx * s1 + dy * c1, acc);
+                } else {
+                    const float* p = &in[(size_t(y) * w + x) * bpp];
+                    for (int32_t c = 0; c < bpp; ++c) acc[c] = p[c];
+                    sample(cx + dx * k, cy + dy * k, acc);
+                }
+                float* o = &out[(size_t(y) * w + x) * bpp];
+                for (int32_t c = 0; c < bpp; ++c) o[c] = acc[c] * 0.5f;
+            }
+        in.swap(out);
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* o = image.row(y);
+        const float* p = &in[rb * y];
+        for (size_t j = 0; j < rb; ++j) o[j] = static_cast<uint8_t>(p[j] + 0.5f);
+    }
+}
+
 }  // namespace
 
 bool streakBlur(const View8& image, StreakKind kind, double angle, double length, int32_t density) {
@@ -92,52 +119,24 @@ bool streakBlur(const View8& image, StreakKind kind, double angle, double length
         return false;
     }
     for (int32_t y = 0; y < h; ++y) std::memcpy(&src[rb * y], image.row(y), rb);
-    const Sampler s{src.data(), w, h, bpp, rb};
-    const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
     const double len = std::min(length, 4.0 * std::max(w, h));
     const double ux = std::cos(angle * kPi / 180), uy = -std::sin(angle * kPi / 180);
     if (kind == StreakKind::Linear) {
         try {
-            linearStreak(image, src.data(), ux, uy, len, sampleCount(len, density, kMostLinear));
+            linearStreak(image, src.data(), ux, uy, len, sampleCount(len, density));
         } catch (const std::bad_alloc&) {
             return false;
         }
         return true;
     }
-    // A spin's samples step round an arc by a fixed angle for a given sample count: the
-    // rotations come from a table, not from trigonometry per sample.
-    const double arc = std::min(len, 360.0) * kPi / 180;
-    double stepCos[65], stepSin[65];
-    for (int32_t k = 2; k <= 64; ++k) stepCos[k] = std::cos(arc / (k - 1)), stepSin[k] = std::sin(arc / (k - 1));
-    const double halfCos = std::cos(-arc / 2), halfSin = std::sin(-arc / 2);
-    for (int32_t y = 0; y < h; ++y) {
-        uint8_t* out = image.row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            float acc[4] = {};
-            int32_t n = 1;
-            const double dx = x - cx, dy = y - cy;
-            if (kind == StreakKind::Radial) {
-                n = sampleCount(std::hypot(dx, dy) * arc, density, kMostSwept);
-                if (n == 1) {
-                    s.add(x, y, acc);
-                } else {
-                    double vx = dx * halfCos - dy * halfSin, vy = dx * halfSin + dy * halfCos;
-                    for (int32_t i = 0; i < n; ++i) {
-                        s.add(cx + vx, cy + vy, acc);
-                        const double nx = vx * stepCos[n] - vy * stepSin[n];
-                        vy = vx * stepSin[n] + vy * stepCos[n], vx = nx;
-                    }
-                }
-            } else {
-                const double f = std::min(len, 100.0) / 100;
-                n = sampleCount(std::hypot(dx, dy) * f, density, kMostSwept);
-                for (int32_t i = 0; i < n; ++i) {
-                    const double k = 1 - (n == 1 ? 0 : f * i / (n - 1));
-                    s.add(cx + dx * k, cy + dy * k, acc);
-                }
-            }
-            for (int32_t k = 0; k < bpp; ++k) out[x * bpp + k] = static_cast<uint8_t>(acc[k] / n + 0.5f);
-        }
+    try {
+        // Spins sweep the arc; zooms scale from 1 down to 1 - f (f at most 0.99), evenly in
+        // their logarithm.
+        const int32_t passes = 5 + std::clamp(density, 0, 100) / 50;
+        if (kind == StreakKind::Radial) sweptStreak(image, src.data(), true, std::min(len, 360.0) * kPi / 180, passes);
+        else sweptStreak(image, src.data(), false, -std::log(1.0 - std::min(len, 99.0) / 100), passes);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     return true;
 }
