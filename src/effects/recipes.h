@@ -1,6 +1,7 @@
 // The recipes of the catalogue, grouped by family; each family's recipes live in its own
 // file. Recipes that are a single form (effects/forms.h) are named by the form itself.
 #pragma once
+#include <cstdint>
 
 namespace orv {
 
@@ -38,11 +39,59 @@ void maskDetailRecipe(EffectRun& run);
 
 
 // Artistic, edge and relief (effects/artistic_edge_relief.cpp).
-
+void charcoalRecipe(EffectRun& run);
+void colorPencilRecipe(EffectRun& run);
+void colorPencil2Recipe(EffectRun& run);
+void crayonRecipe(EffectRun& run);
+void pointillismRecipe(EffectRun& run);
+void oilPaintRecipe(EffectRun& run);
+void stippleRecipe(EffectRun& run);
+void watercolorTintRecipe(EffectRun& run);
+void crackleRecipe(EffectRun& run);
+void scribbleRecipe(EffectRun& run);
+void gausyRecipe(EffectRun& run);
+void halftoneRecipe(EffectRun& run);
+void mosaicRecipe(EffectRun& run);
+void fingerprintRecipe(EffectRun& run);
+void radiantRecipe(EffectRun& run);
+void radiant2Recipe(EffectRun& run);
+void glowRecipe(EffectRun& run);
+void dropShadowRecipe(EffectRun& run);
+void edgeRecipe(EffectRun& run);
+void edge2Recipe(EffectRun& run);
+void edge3Recipe(EffectRun& run);
+void outliner1Recipe(EffectRun& run);
+void outliner2Recipe(EffectRun& run);
+void watercolorAndInkRecipe(EffectRun& run);
+void bumpRecipe(EffectRun& run);
+void embossRecipe(EffectRun& run);
+void emboss2Recipe(EffectRun& run);
+void emboss3Recipe(EffectRun& run);
+void bevelRecipe(EffectRun& run);
 
 
 // Blur, sharpen and noise (effects/blur_sharpen_noise.cpp).
-
+void blurRecipe(EffectRun& run);
+void blurMoreRecipe(EffectRun& run);
+void gaussianBlurRecipe(EffectRun& run);
+void motionBlurRecipe(EffectRun& run);
+void radialBlurRecipe(EffectRun& run);  // "Radial Blur" and "Zoom Blur"
+void squareFilterRecipe(EffectRun& run);
+void sourceAsIsFilterRecipe(EffectRun& run);
+void maximumRecipe(EffectRun& run);
+void minimumRecipe(EffectRun& run);
+void surfaceBlurRecipe(EffectRun& run);  // "Surface Blur" and "Noise Reduction 2"
+void despeckleRecipe(EffectRun& run);
+void deinterlaceRecipe(EffectRun& run);
+void dustAndScratchesRecipe(EffectRun& run);
+void sharpenRecipe(EffectRun& run);
+void sharpenMoreRecipe(EffectRun& run);
+void unsharpMaskRecipe(EffectRun& run);
+void noiseRecipe(EffectRun& run);  // the four "Add ... Noise" effects
+// The noise values (amount, grain, channels, seed) "Pointillism" shares.
+struct OpValues;
+OpValues noiseValues(const EffectRun& run);
+inline constexpr int32_t kNoiseSeed = 0x0A11CE;
 
 
 // Distortion (effects/distortion.cpp).

@@ -102,6 +102,14 @@ TEST(HostEffects, NamesComeFromTheEngine) {
     EXPECT_EQ(nearestName("zzzzzzzzzz", {"Normal", "Multiply"}), "");
 }
 
+// A catalogue name that runs nothing yet, or "" once every name has a recipe.
+std::string unbuiltName() {
+    int32_t has = 1;
+    for (int32_t i = 0; const char* name = ORV_IPLEffectName(i, &has); ++i)
+        if (!has) return name;
+    return "";
+}
+
 TEST(HostEffects, EffectCommandMatchesTheExportAndKeepsOutputOnRefusal) {
     const Image img = sample();
     const std::string in = writeSample("in.png", img), out = tempPath("out.png");
@@ -123,7 +131,7 @@ TEST(HostEffects, EffectCommandMatchesTheExportAndKeepsOutputOnRefusal) {
         int status;
     } rows[] = {
         {{"Levls", in, "-o", out}, 2},
-        {{"Blur", in, "-o", out}, 1},
+        {{unbuiltName().empty() ? "Levls" : unbuiltName(), in, "-o", out}, unbuiltName().empty() ? 2 : 1},
         {{"Levels", "--slider", "7=1", in, "-o", out}, 2},
         {{"Levels", "--color", "1,2", in, "-o", out}, 2},
         {{"Levels", in, "-o", ""}, 2},
@@ -177,11 +185,13 @@ TEST(HostEffects, FilterRecordsRunThroughTheProcessor) {
     std::string misspelt = filter;
     misspelt.replace(misspelt.find("Levels"), 6, "Levles");
     EXPECT_EQ(playText(head + misspelt + "ScriptEnd\n", notes, got).rfind("12: unknown effect 'Levles' (did you mean 'Levels'?)", 0), 0u);
-    std::string unbuilt = filter;
-    unbuilt.replace(unbuilt.find("Levels"), 6, "Blur");
-    EXPECT_EQ(playText(head + unbuilt + "ScriptEnd\n", notes, got), "");
-    ASSERT_FALSE(notes.empty());
-    EXPECT_NE(notes.back().find("'Blur' skipped"), std::string::npos);
+    if (const std::string name = unbuiltName(); !name.empty()) {
+        std::string unbuilt = filter;
+        unbuilt.replace(unbuilt.find("Levels"), 6, name);
+        EXPECT_EQ(playText(head + unbuilt + "ScriptEnd\n", notes, got), "");
+        ASSERT_FALSE(notes.empty());
+        EXPECT_NE(notes.back().find("'" + name + "' skipped"), std::string::npos);
+    }
     std::string badValue = filter;
     badValue.replace(badValue.find("\n200\n"), 5, "\n2e99\n");
     EXPECT_NE(playText(head + badValue + "ScriptEnd\n", notes, got).find("is not a whole number"), std::string::npos);

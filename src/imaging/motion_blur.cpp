@@ -1,0 +1,144 @@
+#include "imaging/motion_blur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace orv {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int32_t sampleCount(double pathPixels, int32_t density) noexcept {
+    const double d = 1.0 + std::clamp(density, 0, 100) / 100.0;
+    const double n = std::ceil(std::max(pathPixels, 0.0) * d) + 1;
+    return static_cast<int32_t>(std::min(n, 256.0));
+}
+
+// A straight streak: every pixel takes the same n offsets, so each offset is added to whole
+// rows at once (one bilinear weight set per offset and row, a loop the compiler
+// vectorises) from a copy padded with repeated edge pixels wide enough that no offset
+// leaves it.
+void linearStreak(const View8& image, const uint8_t* src, double ux, double uy, double len, int32_t n) {
+    const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
+    const int32_t m = static_cast<int32_t>(std::ceil(len * 0.5)) + 2;
+    const int32_t pw = w + 2 * m;
+    const size_t prb = static_cast<size_t>(pw) * bpp, rb = static_cast<size_t>(w) * bpp;
+    std::vector<uint8_t> pad(prb * static_cast<size_t>(h + 2 * m));
+    for (int32_t py = 0; py < h + 2 * m; ++py) {
+        const uint8_t* s = src + rb * static_cast<size_t>(std::clamp(py - m, 0, h - 1));
+        uint8_t* d = &pad[prb * py];
+        for (int32_t px = 0; px < pw; ++px) std::memcpy(d + size_t(px) * bpp, s + size_t(std::clamp(px - m, 0, w - 1)) * bpp, bpp);
+    }
+    std::vector<float> acc(rb);
+    const float inv = 1.f / n;
+    for (int32_t y = 0; y < h; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.f);
+        for (int32_t i = 0; i < n; ++i) {
+            const double t = n == 1 ? 0 : (double(i) / (n - 1) - 0.5) * len;
+            const double ox = ux * t, oy = uy * t;
+            const int32_t x0 = static_cast<int32_t>(std::floor(ox)), y0 = static_cast<int32_t>(std::floor(oy));
+            const float fx = static_cast<float>(ox - x0), fy = static_cast<float>(oy - y0);
+            const uint8_t* r0 = &pad[prb * static_cast<size_t>(y + m + y0) + static_cast<size_t>(m + x0) * bpp];
+            const uint8_t* r1 = r0 + prb;
+            float* a = acc.data();
+            for (size_t j = 0; j < rb; ++j) {
+                const float top = r0[j] + (r0[j + bpp] - r0[j]) * fx, bottom = r1[j] + (r1[j + bpp] - r1[j]) * fx;
+                a[j] += top + (bottom - top) * fy;
+            }
+        }
+        uint8_t* out = image.row(y);
+        for (size_t j = 0; j < rb; ++j) out[j] = static_cast<uint8_t>(acc[j] * inv + 0.5f);
+    }
+}
+
+// Spins and zooms in halving passes over a float copy: pass j averages each pixel with the
+// image turned by sweep / 2^(j + 1) (a spin: half of it each way) or scaled toward the
+// centre by exp(-sweep / 2^(j + 1)) (a zoom: one-sided). After P passes every pixel holds
+// the mean of 2^P evenly spread samples, for two bilinear reads a pass instead of one read
+// per sample.
+void sweptStreak(const View8& image, const uint8_t* src, bool spin, double sweep, int32_t passes) {
+    const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
+    const size_t rb = static_cast<size_t>(w) * bpp;
+    std::vector<float> in(rb * h), out(rb * h);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = src[i];
+    const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
+    auto sample = [&](double x, double y, float* acc) {
+        x = std::clamp(x, 0.0, double(w - 1));
+        y = std::clamp(y, 0.0, double(h - 1));
+        const int32_t x0 = static_cast<int32_t>(x), y0 = static_cast<int32_t>(y);
+        const int32_t x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+        const float fx = static_cast<float>(x - x0), fy = static_cast<float>(y - y0);
+        const float *a = &in[(size_t(y0) * w + x0) * bpp], *b = &in[(size_t(y0) * w + x1) * bpp];
+        const float *c = &in[(size_t(y1) * w + x0) * bpp], *d = &in[(size_t(y1) * w + x1) * bpp];
+        for (int32_t k = 0; k < bpp; ++k) {
+            const float top = a[k] + (b[k] - a[k]) * fx, bottom = c[k] + (d[k] - c[k]) * fx;
+            acc[k] += top + (bottom - top) * fy;
+        }
+    };
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        const double share = sweep / double(2 << pass);
+        const double c1 = std::cos(share / 2), s1 = std::sin(share / 2), k = std::exp(-share);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                float acc[4] = {};
+                const double dx = x - cx, dy = y - cy;
+                if (spin) {
+                    sample(cx + dx * c1 + dy * s1, cy - dx * s1 + dy * c1, acc);
+                    sample(cx + dx * c1 - dy * s1, cy + dx * s1 + dy * c1, acc);
+                } else {
+                    const float* p = &in[(size_t(y) * w + x) * bpp];
+                    for (int32_t c = 0; c < bpp; ++c) acc[c] = p[c];
+                    sample(cx + dx * k, cy + dy * k, acc);
+                }
+                float* o = &out[(size_t(y) * w + x) * bpp];
+                for (int32_t c = 0; c < bpp; ++c) o[c] = acc[c] * 0.5f;
+            }
+        in.swap(out);
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* o = image.row(y);
+        const float* p = &in[rb * y];
+        for (size_t j = 0; j < rb; ++j) o[j] = static_cast<uint8_t>(p[j] + 0.5f);
+    }
+}
+
+}  // namespace
+
+bool streakBlur(const View8& image, StreakKind kind, double angle, double length, int32_t density) {
+    if (!image.valid()) return false;
+    if (!(length > 0) || !std::isfinite(length) || !std::isfinite(angle)) return true;
+    const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
+    const size_t rb = static_cast<size_t>(w) * bpp;
+    std::vector<uint8_t> src;
+    try {
+        src.resize(rb * h);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int32_t y = 0; y < h; ++y) std::memcpy(&src[rb * y], image.row(y), rb);
+    const double len = std::min(length, 4.0 * std::max(w, h));
+    const double ux = std::cos(angle * kPi / 180), uy = -std::sin(angle * kPi / 180);
+    if (kind == StreakKind::Linear) {
+        try {
+            linearStreak(image, src.data(), ux, uy, len, sampleCount(len, density));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    try {
+        // Spins sweep the arc; zooms scale from 1 down to 1 - f (f at most 0.99), evenly in
+        // their logarithm.
+        const int32_t passes = 5 + std::clamp(density, 0, 100) / 50;
+        if (kind == StreakKind::Radial) sweptStreak(image, src.data(), true, std::min(len, 360.0) * kPi / 180, passes);
+        else sweptStreak(image, src.data(), false, -std::log(1.0 - std::min(len, 99.0) / 100), passes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orv
