@@ -61,6 +61,27 @@ void flipRecipe(EffectRun& run);
 
 
 // Generators, patterns and textures (effects/generators_patterns.cpp).
+void linesRecipe(EffectRun& run);
+void pointsRecipe(EffectRun& run);
+void circlesRecipe(EffectRun& run);
+void rectanglesRecipe(EffectRun& run);
+void splinesRecipe(EffectRun& run);
+void wormsRecipe(EffectRun& run);
+void fibersRecipe(EffectRun& run);
+void treesRecipe(EffectRun& run);
+void generateNoiseRecipe(EffectRun& run);
+void blobsRecipe(EffectRun& run);
+void plasmaRecipe(EffectRun& run);
+void sinePlasmaRecipe(EffectRun& run);
+void fractalPlasmaRecipe(EffectRun& run);
+void perlinScriptRecipe(EffectRun& run);
+void patternRecipe(EffectRun& run);
+void colorNoiseRecipe(EffectRun& run);
+void hugoNoiseRecipe(EffectRun& run);
+void perlinNoiseRecipe(EffectRun& run);
+void patternizerRecipe(EffectRun& run);
+void patternExplorerRecipe(EffectRun& run);
+void backgroundsRecipe(EffectRun& run);
 
 
 
