@@ -59,11 +59,14 @@ WarpCorners cornersOf(const Rect& r) noexcept {
 struct Spans {
     Rect r;
     double u;
-    int32_t x(float p) const noexcept { return trunc32(r.w() * u * (50 - static_cast<double>(p))); }
-    int32_t y(float p) const noexcept { return trunc32(r.h() * u * (50 - static_cast<double>(p))); }
+    int64_t x(float p) const noexcept { return trunc32(r.w() * u * (50 - static_cast<double>(p))); }
+    int64_t y(float p) const noexcept { return trunc32(r.h() * u * (50 - static_cast<double>(p))); }
 };
 
-void setQ(WarpCorners& c, int q, int32_t x, int32_t y) noexcept { c.target[2 * q] = x, c.target[2 * q + 1] = y; }
+// Corners are computed in 64 bits and held to +-2^30: sliders far outside 0..1000 give
+// corners far off the page, never an overflowed integer.
+int32_t corner(int64_t v) noexcept { return static_cast<int32_t>(std::clamp<int64_t>(v, -(1 << 30), 1 << 30)); }
+void setQ(WarpCorners& c, int q, int64_t x, int64_t y) noexcept { c.target[2 * q] = corner(x), c.target[2 * q + 1] = corner(y); }
 
 // Runs the warp form with the targets that place() sets from the rectangle.
 template <class Place>
@@ -190,7 +193,7 @@ void stretchEdgeRecipe(EffectRun& run) {
 void verticalPivotRecipe(EffectRun& run) {
     const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3), p4 = run.pct(4);
     warpRecipe(run, 0.01, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        const int32_t a = trunc32(r.w() * (p2 * 0.01)), b = trunc32(r.w() * ((100 - static_cast<double>(p4)) * 0.01));
+        const int64_t a = trunc32(r.w() * (p2 * 0.01)), b = trunc32(r.w() * ((100 - static_cast<double>(p4)) * 0.01));
         setQ(c, 0, r.left + a, r.bottom - s.y(p1));
         setQ(c, 1, r.left + a, r.top + s.y(p1));
         setQ(c, 2, r.right - b, r.top + s.y(p3));
@@ -201,7 +204,7 @@ void verticalPivotRecipe(EffectRun& run) {
 void horizontalPivotRecipe(EffectRun& run) {
     const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3), p4 = run.pct(4);
     warpRecipe(run, 0.01, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        const int32_t cc = trunc32(r.h() * (p2 * 0.01)), d = trunc32(r.h() * ((100 - static_cast<double>(p4)) * 0.01));
+        const int64_t cc = trunc32(r.h() * (p2 * 0.01)), d = trunc32(r.h() * ((100 - static_cast<double>(p4)) * 0.01));
         setQ(c, 0, r.left + s.x(p3), r.bottom - d);
         setQ(c, 1, r.left + s.x(p1), r.top + cc);
         setQ(c, 2, r.right - s.x(p1), r.top + cc);
@@ -225,7 +228,7 @@ void warpEdgeRecipe(EffectRun& run) {
     const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3);
     const int32_t style = run.call.style1;
     warpRecipe(run, 0.04, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        const int32_t ya = s.y(p1), xa = s.x(p1), yb = s.y(p2), xb = s.x(p2), yc = s.y(p3), xc = s.x(p3);
+        const int64_t ya = s.y(p1), xa = s.x(p1), yb = s.y(p2), xb = s.x(p2), yc = s.y(p3), xc = s.x(p3);
         switch (style) {
             case 0: setQ(c, 0, r.left - xb, r.bottom - yc - ya), setQ(c, 1, r.left - xb, r.top + ya - yc); break;
             case 1: setQ(c, 1, r.left + xa - xc, r.top + yb), setQ(c, 2, r.right - xc - xa, r.top + yb); break;
@@ -241,12 +244,11 @@ void warpEdgeRecipe(EffectRun& run) {
 void warp3PointRecipe(EffectRun& run) {
     const EffectRun& k = run;
     warpRecipe(run, 0.04, [&](WarpCorners& c, const Rect&, const Spans& s) {
-        const int32_t pairs[3][2] = {{s.x(k.pct(1)), s.y(k.pct(2))}, {s.x(k.pct(3)), s.y(k.pct(4))}, {s.x(k.pct(5)), s.y(k.pct(6))}};
+        const int64_t pairs[3][2] = {{s.x(k.pct(1)), s.y(k.pct(2))}, {s.x(k.pct(3)), s.y(k.pct(4))}, {s.x(k.pct(5)), s.y(k.pct(6))}};
         int used = 0;
         for (int q = 0; q < 4 && used < 3; ++q)
             if (flagIs1(k.call.flags[1 + q])) {
-                c.target[2 * q] -= pairs[used][0];
-                c.target[2 * q + 1] -= pairs[used][1];
+                setQ(c, q, c.target[2 * q] - pairs[used][0], c.target[2 * q + 1] - pairs[used][1]);
                 ++used;
             }
     });

@@ -58,7 +58,9 @@ uint32_t mix32(uint32_t v) noexcept {
 // Value noise with smooth interpolation, 0..1, of lattice spacing 1.
 double smoothNoise(double x, double y, uint32_t seed) noexcept {
     const double fx = std::floor(x), fy = std::floor(y);
-    const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+    // Lattice points far out wrap as 32-bit integers: the noise just repeats there.
+    const auto ix = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(std::clamp(fx, -1e15, 1e15))));
+    const auto iy = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(std::clamp(fy, -1e15, 1e15))));
     double tx = x - fx, ty = y - fy;
     tx = tx * tx * (3 - 2 * tx), ty = ty * ty * (3 - 2 * ty);
     const double a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
@@ -275,7 +277,7 @@ CoordMap voxelMap(int32_t w, int32_t h, int32_t cell) {
 CoordMap scratchMap(int32_t w, int32_t h, uint32_t seed, int32_t count, int32_t length, int32_t degrees) {
     const double a = degrees * kPi / 180, ux = std::cos(a), uy = std::sin(a);
     const int32_t n = std::clamp(count, 0, 1000);
-    const double half = std::max(length, 1) * 0.5;
+    const double half = std::clamp(length, 1, 2 * (w + h)) * 0.5;
     CoordMap m = CoordMap::build(w, h, [](int32_t, int32_t, double&, double&) {});
     for (int32_t i = 0; i < n; ++i) {
         const double cx = hash01(i, 0, seed) * w, cy = hash01(i, 1, seed) * h, shift = 1 + hash01(i, 2, seed) * 2;

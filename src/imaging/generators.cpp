@@ -10,13 +10,16 @@ namespace orv {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-// Sizes and counts are held to what a page can show, so no input loops for long.
-constexpr int32_t kMaxCount = 1 << 20, kMaxSize = 1 << 15;
+// Counts and sizes are held to what a page can show, so no input loops for long: at most
+// 65 536 shapes, no side beyond twice the page's longer side.
+constexpr int32_t kMaxCount = 1 << 16;
 
 int32_t clampCount(int32_t n) noexcept { return std::clamp(n, 0, kMaxCount); }
-int32_t clampSize(int32_t n) noexcept { return std::clamp(n, 0, kMaxSize); }
+int32_t clampSizeTo(const Plane& p, int32_t n) noexcept { return std::clamp(n, 0, 2 * std::max(p.width, p.height) + 2); }
 
 cv::Mat matOf(Plane& p) { return cv::Mat(p.height, p.width, CV_8UC1, p.v.data()); }
+// Line thickness 1 .. the page's longer side.
+int thicknessOf(const Plane& p, int32_t t) noexcept { return std::clamp(t, 1, std::clamp(std::max(p.width, p.height), 1, 255)); }
 int lineType(bool smooth) noexcept { return smooth ? cv::LINE_AA : cv::LINE_8; }
 
 // size reduced by up to var % at random.
@@ -77,8 +80,9 @@ void paintCoverage(const View8& image, const Plane& plane, Color8 c, int32_t mod
             if (k[x] == 0) continue;
             uint8_t* px = image.pixel(x, y);
             for (int32_t ch = 0; ch < channels; ++ch) {
-                const int b = blend(px[ch], col[ch], mode);
-                px[ch] = static_cast<uint8_t>(px[ch] + ((b - px[ch]) * k[x] + 127) / 255);
+                // I + (B - I) k / 255, rounded half away from zero: full coverage gives B.
+                const int d = (blend(px[ch], col[ch], mode) - px[ch]) * k[x];
+                px[ch] = static_cast<uint8_t>(px[ch] + (d >= 0 ? (d + 127) / 255 : -((127 - d) / 255)));
             }
         }
     }
@@ -90,11 +94,11 @@ void drawLines(Plane& p, uint32_t seed, int32_t count, int32_t length, int32_t l
     SeededRandom r(seed);
     for (int32_t i = 0, n = clampCount(count); i < n; ++i) {
         const double x = r.unit() * p.width, y = r.unit() * p.height;
-        const double len = varied(r, clampSize(length), lengthVar);
+        const double len = varied(r, clampSizeTo(p, length), lengthVar);
         const double a = (degrees + (r.unit() * 2 - 1) * std::clamp(angleVar, 0, 100) * 1.8) * kPi / 180;
         const cv::Point p0(static_cast<int>(x), static_cast<int>(y));
         const cv::Point p1(static_cast<int>(x + len * std::cos(a)), static_cast<int>(y + len * std::sin(a)));
-        cv::line(m, p0, p1, cv::Scalar(255), std::clamp(thickness, 1, 255), lineType(smooth));
+        cv::line(m, p0, p1, cv::Scalar(255), thicknessOf(p, thickness), lineType(smooth));
     }
 }
 
@@ -103,7 +107,7 @@ void drawPoints(Plane& p, uint32_t seed, int32_t count, int32_t size, int32_t si
     SeededRandom r(seed);
     for (int32_t i = 0, n = clampCount(count); i < n; ++i) {
         const cv::Point c(r.below(p.width), r.below(p.height));
-        const int rad = static_cast<int>(varied(r, clampSize(size), sizeVar) * 0.5);
+        const int rad = static_cast<int>(varied(r, clampSizeTo(p, size), sizeVar) * 0.5);
         if (rad <= 0) m.at<uint8_t>(c) = 255;
         else cv::circle(m, c, rad, cv::Scalar(255), cv::FILLED, lineType(smooth));
     }
@@ -115,8 +119,8 @@ void drawCircles(Plane& p, uint32_t seed, int32_t count, int32_t radius, int32_t
     SeededRandom r(seed);
     for (int32_t i = 0, n = clampCount(count); i < n; ++i) {
         const cv::Point c(r.below(p.width), r.below(p.height));
-        const int rad = std::max(1, static_cast<int>(varied(r, clampSize(radius), radiusVar)));
-        cv::circle(m, c, rad, cv::Scalar(255), filled ? cv::FILLED : std::clamp(thickness, 1, 255), lineType(smooth));
+        const int rad = std::max(1, static_cast<int>(varied(r, clampSizeTo(p, radius), radiusVar)));
+        cv::circle(m, c, rad, cv::Scalar(255), filled ? cv::FILLED : thicknessOf(p, thickness), lineType(smooth));
     }
 }
 
@@ -127,9 +131,9 @@ void drawRectangles(Plane& p, uint32_t seed, int32_t count, int32_t width, int32
     for (int32_t i = 0, n = clampCount(count); i < n; ++i) {
         const int x = r.below(p.width), y = r.below(p.height);
         const double k = varied(r, 1.0, sizeVar);
-        const int w = std::max(1, static_cast<int>(clampSize(width) * k)), h = std::max(1, static_cast<int>(clampSize(height) * k));
+        const int w = std::max(1, static_cast<int>(clampSizeTo(p, width) * k)), h = std::max(1, static_cast<int>(clampSizeTo(p, height) * k));
         cv::rectangle(m, cv::Rect(x - w / 2, y - h / 2, w, h), cv::Scalar(255),
-                      filled ? cv::FILLED : std::clamp(thickness, 1, 255), lineType(smooth));
+                      filled ? cv::FILLED : thicknessOf(p, thickness), lineType(smooth));
     }
 }
 
@@ -138,18 +142,21 @@ void drawStrokes(Plane& p, uint32_t seed, int32_t count, int32_t steps, int32_t 
     cv::Mat m = matOf(p);
     SeededRandom r(seed);
     const int32_t nSteps = std::clamp(steps, 1, 4096);
-    const double len = std::max(1, clampSize(stepLength)), turn = std::clamp(bend, 0, 360) * kPi / 180;
+    // At most 2^16 segments in all (branches included), whatever the count and steps.
+    int32_t budget = 1 << 16;
+    const int32_t nStrokes = clampCount(count);
+    const double len = std::max(1, clampSizeTo(p, stepLength)), turn = std::clamp(bend, 0, 360) * kPi / 180;
     struct Stroke {
         double x, y, a;
         int32_t steps, thick;
     };
     std::vector<Stroke> todo;
-    for (int32_t i = 0, n = clampCount(count); i < n; ++i) {
-        todo.push_back({r.unit() * p.width, r.unit() * p.height, r.unit() * 2 * kPi, nSteps, std::clamp(thickness, 1, 255)});
+    for (int32_t i = 0; i < nStrokes && budget > 0; ++i) {
+        todo.push_back({r.unit() * p.width, r.unit() * p.height, r.unit() * 2 * kPi, nSteps, thicknessOf(p, thickness)});
         while (!todo.empty()) {
             Stroke s = todo.back();
             todo.pop_back();
-            for (int32_t k = 0; k < s.steps; ++k) {
+            for (int32_t k = 0; k < s.steps && budget > 0; ++k, --budget) {
                 const double nx = s.x + len * std::cos(s.a), ny = s.y + len * std::sin(s.a);
                 cv::line(m, cv::Point(static_cast<int>(s.x), static_cast<int>(s.y)),
                          cv::Point(static_cast<int>(nx), static_cast<int>(ny)), cv::Scalar(255), s.thick, lineType(smooth));
@@ -179,7 +186,7 @@ void drawBlobs(Plane& p, uint32_t seed, int32_t count, int32_t radius, bool hard
     std::vector<uint16_t> acc(p.v.size(), 0);
     for (int32_t i = 0, n = std::min(clampCount(count), 4096); i < n; ++i) {
         const double cx = r.unit() * p.width, cy = r.unit() * p.height;
-        const double rad = std::max(1.0, varied(r, clampSize(radius), 50));
+        const double rad = std::max(1.0, varied(r, clampSizeTo(p, radius), 50));
         const int32_t x0 = std::max(0, static_cast<int32_t>(cx - rad)), x1 = std::min(p.width - 1, static_cast<int32_t>(cx + rad));
         const int32_t y0 = std::max(0, static_cast<int32_t>(cy - rad)), y1 = std::min(p.height - 1, static_cast<int32_t>(cy + rad));
         for (int32_t y = y0; y <= y1; ++y)
