@@ -1,6 +1,7 @@
 // The distortion effects through ORV_IPLImageProcess: settings that move nothing give the
 // layer back exactly, exact shifts and flips, the warp corners' rules, alpha carried with
 // colour, and inputs that must neither crash nor read outside a buffer.
+#include <sstream>
 #include <string>
 
 #include "effects/catalogue.h"
@@ -14,9 +15,11 @@ namespace {
 using Distortion = TestPage;
 
 std::string what(const Call& c) {
-    std::string s = c.name;
-    for (int32_t v : c.sliders) s += " " + std::to_string(v);
-    return s + " style " + std::to_string(c.style1);
+    std::ostringstream s;
+    s << c.name;
+    for (int32_t v : c.sliders) s << ' ' << v;
+    s << " style " << c.style1;
+    return s.str();
 }
 }  // namespace
 

@@ -71,8 +71,10 @@ TEST_F(Generators, GeneratorsAreDeterministic) {
                             "Generate Noise", "Blobs", "Plasma", "Fractal Plasma", "Generate Perlin Noise",
                             "Color Noise", "Hugo Noise", "Perlin Noise"};
     for (const orv::EffectEntry& e : orv::effectCatalogue()) {
-        if (e.family != orv::EffectFamily::GeneratorPatternTexture || e.form == orv::EffectForm::Tile || !e.recipe)
-            continue;
+        const std::string name = e.name;
+        if (e.family != orv::EffectFamily::GeneratorPatternTexture || e.form == orv::EffectForm::Tile || !e.recipe ||
+            name.rfind("Texturize", 0) == 0)
+            continue;  // the tile and texture effects need a script: tested below
         const Call call{e.name, {50, 10, 700, 600, 100, 800}, 1, 0, {0, 0}, 90, 180, 30, 77};
         reset();
         run(call);
@@ -181,4 +183,21 @@ TEST_F(Generators, WildInputsNeverBreakThePage) {
             EXPECT_EQ(now().size(), layer.size());
         }
     }
+}
+
+// "Texturize Bump": the script's tile merged into the layer, alpha kept; without a tile the
+// layer stays.
+TEST_F(Generators, TexturizeBumpMergesTheTileAtItsOpacity) {
+    const std::string tile = writeScript("texture_tile.ois", "size 3 3\nfill 30 140 220 255\n");
+    Call call{"Texturize Bump Surface", {500, 500, 500, 1000}};
+    call.path = tile.c_str();
+    run(call);
+    EXPECT_NE(now(), layer);
+    for (int32_t p = 0; p < w * h; ++p) EXPECT_EQ(now()[p * 4 + 3], layer[p * 4 + 3]) << "alpha is kept";
+    const std::string missing = ::testing::TempDir() + "no_such_texture.ois";
+    call.path = missing.c_str();
+    reset();
+    run(call);
+    EXPECT_EQ(now(), layer);
+    std::remove(tile.c_str());
 }

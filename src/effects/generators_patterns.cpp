@@ -10,12 +10,15 @@
 #include <string>
 #include <utility>
 
+#include "composite/merge.h"
+#include "core/blend_ids.h"
 #include "core/work_buffers.h"
 #include "effects/catalogue.h"
 #include "effects/effect_run.h"
 #include "effects/forms.h"
 #include "effects/recipes.h"
 #include "imaging/resample.h"
+#include "mask/selection_apply.h"
 
 namespace orv {
 namespace {
@@ -318,6 +321,36 @@ void backgroundsRecipe(EffectRun& run) {
     const double s = run.pct(1) * 0.01;
     if (!resizeTile(tile, trunc32(s * tile.width), trunc32(s * tile.height))) return;
     tileAndLoad(run, tile);
+}
+
+// ---- Textures -----------------------------------------------------------------------------
+
+// The script's tile repeated over a page buffer P (left in blue, green, red, alpha order, as
+// the bump step reads it); script 27 {3: t(pct1 2.559 + 1), 4: t(pct2 0.5 + 1),
+// 5: t(pct3 0.5 - 25)} on P, which may fail and leave P; P made opaque and, with an active
+// selection, its alpha cut by the mask; then P merged into the current layer, "Texturize"
+// when flag1's low byte is 0, else "Texturize2", at opacity t(pct4 2.559), alpha kept.
+// Without a rendered tile nothing changes.
+void texturizeBumpRecipe(EffectRun& run) {
+    refresh(run);
+    RgbaImage tile;
+    if (!renderScript(run.call.scriptPath, tile)) return;
+    for (size_t i = 0; i < tile.rgba.size(); i += 4) std::swap(tile.rgba[i], tile.rgba[i + 2]);
+    uint8_t* P = run.scratchBlock(0, run.page.pixelCount() * 4);
+    if (!P) return;
+    tileOver(P, run.W(), run.H(), tile);
+    ScriptEffect bump{run.entry.scriptId, {}};
+    bump.set(3, trunc32(run.pct(1) * 2.559 + 1));
+    bump.set(4, trunc32(run.pct(2) * 0.5 + 1));
+    bump.set(5, trunc32(run.pct(3) * 0.5 - 25));
+    runScriptEffects(std::span<const ScriptEffect>(&bump, 1), View8::packed(P, run.W(), run.H(), 4));
+    setBufferAlpha(P, run.W(), run.H(), 255);
+    if (run.page.maskActive) applyMaskToAlpha(run.page, P);
+    LayerRecord* layer = run.page.layers.presentLayer(run.page.layers.currentLayerNumber);
+    if (!layer) return;
+    const int32_t mode = (run.call.flags[0] & 0xFF) == 0 ? kBlendTexturize : kBlendTexturize2;
+    mergeBufferIntoLayer(run.page, P, *layer, mode, static_cast<uint32_t>(std::clamp(trunc32(run.pct(4) * 2.559), 0, 255)),
+                         true);
 }
 
 }  // namespace orv

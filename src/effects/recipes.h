@@ -82,6 +82,7 @@ void perlinNoiseRecipe(EffectRun& run);
 void patternizerRecipe(EffectRun& run);
 void patternExplorerRecipe(EffectRun& run);
 void backgroundsRecipe(EffectRun& run);
+void texturizeBumpRecipe(EffectRun& run);
 
 
 
