@@ -184,11 +184,14 @@ void drawNoise(Plane& p, uint32_t seed, int32_t cellW, int32_t cellH, int32_t de
 void drawBlobs(Plane& p, uint32_t seed, int32_t count, int32_t radius, bool hard) {
     SeededRandom r(seed);
     std::vector<uint16_t> acc(p.v.size(), 0);
-    for (int32_t i = 0, n = std::min(clampCount(count), 4096); i < n; ++i) {
+    // Blobs stop once the pixels visited reach 16 pages: past that the plane is long full.
+    int64_t budget = int64_t{16} * p.width * p.height;
+    for (int32_t i = 0, n = std::min(clampCount(count), 4096); i < n && budget > 0; ++i) {
         const double cx = r.unit() * p.width, cy = r.unit() * p.height;
         const double rad = std::max(1.0, varied(r, clampSizeTo(p, radius), 50));
         const int32_t x0 = std::max(0, static_cast<int32_t>(cx - rad)), x1 = std::min(p.width - 1, static_cast<int32_t>(cx + rad));
         const int32_t y0 = std::max(0, static_cast<int32_t>(cy - rad)), y1 = std::min(p.height - 1, static_cast<int32_t>(cy + rad));
+        budget -= int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x) {
                 const double d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (rad * rad);
