@@ -284,7 +284,7 @@ CoordMap scratchMap(int32_t w, int32_t h, uint32_t seed, int32_t count, int32_t 
         for (double t = -half; t <= half; t += 0.5) {
             const auto x = static_cast<int32_t>(std::lround(cx + t * ux)), y = static_cast<int32_t>(std::lround(cy + t * uy));
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            float* p = m.xy.data() + (static_cast<size_t>(y) * w + x) * 2;
+            float* p = m.xy.get() + (static_cast<size_t>(y) * w + x) * 2;
             p[0] = static_cast<float>(x - shift * uy), p[1] = static_cast<float>(y + shift * ux);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <memory>
 #include <new>
 
 namespace orv {
@@ -24,10 +25,10 @@ int borderOf(EdgeMode e) noexcept {
 bool remapImage(const View8& src, const View8& out, const CoordMap& map, EdgeMode edge, uint32_t bg) {
     if (!src.valid() || !out.valid() || src.bytesPerPixel != out.bytesPerPixel || src.width != out.width ||
         src.height != out.height || map.width != out.width || map.height != out.height ||
-        map.xy.size() < static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 2)
+        map.floats() < static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 2)
         return false;
     const Color8 c = Color8::fromWord(bg);
-    const cv::Mat xy(out.height, out.width, CV_32FC2, const_cast<float*>(map.xy.data()));
+    const cv::Mat xy(out.height, out.width, CV_32FC2, map.xy.get());
     cv::Mat dst = matOf(out);
     try {
         cv::remap(matOf(src), dst, xy, cv::noArray(), cv::INTER_LINEAR, borderOf(edge),
@@ -42,10 +43,10 @@ bool remapInPlace(const View8& image, const CoordMap& map, EdgeMode edge, uint32
     if (!image.valid()) return false;
     try {
         const size_t rowBytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.bytesPerPixel);
-        std::vector<uint8_t> copy(rowBytes * static_cast<size_t>(image.height));
-        const cv::Mat from(image.height, image.width, CV_8UC(image.bytesPerPixel), copy.data(), rowBytes);
+        const auto copy = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * static_cast<size_t>(image.height));
+        const cv::Mat from(image.height, image.width, CV_8UC(image.bytesPerPixel), copy.get(), rowBytes);
         matOf(image).copyTo(from);
-        return remapImage(View8::packed(copy.data(), image.width, image.height, image.bytesPerPixel), image, map,
+        return remapImage(View8::packed(copy.get(), image.width, image.height, image.bytesPerPixel), image, map,
                           edge, bg);
     } catch (const std::bad_alloc&) {
         return false;

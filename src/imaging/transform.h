@@ -4,7 +4,7 @@
 // map function over this one sampler.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "core/pixel_views.h"
 #include "core/row_bands.h"
@@ -26,7 +26,9 @@ inline constexpr float kOffImage = -1.0e7f;
 // source position it samples (pixel centres at whole numbers).
 struct CoordMap {
     int32_t width = 0, height = 0;
-    std::vector<float> xy;
+    std::unique_ptr<float[]> xy;  // 2 w h floats, left uninitialised until built
+
+    size_t floats() const noexcept { return xy ? static_cast<size_t>(width) * static_cast<size_t>(height) * 2 : 0; }
 
     // Fills the map with f(x, y, sx, sy) (sx, sy start as x, y) for every pixel, rows split
     // over the row bands; f must be safe to call from two threads.
@@ -46,11 +48,11 @@ CoordMap CoordMap::build(int32_t width, int32_t height, const F& f) {
     CoordMap m;
     if (width <= 0 || height <= 0) return m;
     m.width = width, m.height = height;
-    m.xy.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 2);
+    m.xy = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(width) * static_cast<size_t>(height) * 2);
     CoordMap* mp = &m;
     runRowBands(RowBands{height, 1, bandsFor(int64_t{width} * height, height)}, [&](int, int32_t first, int32_t last) {
         for (int32_t y = first; y < last; ++y) {
-            float* p = mp->xy.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 2;
+            float* p = mp->xy.get() + static_cast<size_t>(y) * static_cast<size_t>(width) * 2;
             for (int32_t x = 0; x < width; ++x, p += 2) {
                 double sx = x, sy = y;
                 f(x, y, sx, sy);
