@@ -61,7 +61,7 @@ TEST(ImageScriptFormat, RefusesMalformedScripts) {
         {"fill and source", "orv-image-script 1\nsize 4 4\nfill 0 0 0 0\nsource a.png\n"},
         {"source without path", "orv-image-script 1\nsize 4 4\nsource\n"},
         {"unknown keyword", "orv-image-script 1\nsize 4 4\nblur 3\n"},
-        {"unknown effect", "orv-image-script 1\nsize 4 4\neffect 50\n"},
+        {"unknown effect", "orv-image-script 1\nsize 4 4\neffect 9999\n"},
         {"effect without id", "orv-image-script 1\nsize 4 4\neffect\n"},
         {"value syntax", "orv-image-script 1\nsize 4 4\neffect 51 3:45\n"},
         {"value index", "orv-image-script 1\nsize 4 4\neffect 51 32=1\n"},
@@ -160,7 +160,7 @@ TEST(ImageOps, RegistryNamesAndScriptIdsAreUniqueAndFound) {
     ASSERT_NE(findScriptOp(51), nullptr);
     EXPECT_STREQ(findScriptOp(51)->name, "Rotate");
     EXPECT_EQ(findScriptOp(51)->family, OpFamily::Distortion);
-    EXPECT_EQ(findScriptOp(52), nullptr);
+    EXPECT_EQ(findScriptOp(9999), nullptr);
     EXPECT_EQ(findScriptOp(0), nullptr);
     EXPECT_EQ(findImageOp("rotate"), nullptr) << "names match exactly";
 }

@@ -17,7 +17,9 @@ fs::path dataDir() { return fs::path(ORV_TEST_DATA_DIR).parent_path().parent_pat
 }  // namespace
 
 TEST(ShippedData, EverySourceReadsAndIsNotFlat) {
-    const struct { const char* folder; int minSide; } rows[] = {{"brushes", 64}, {"grains", 256}};
+    const struct { const char* folder; int minSide; } rows[] = {
+        {"brushes", 64}, {"grains", 256}, {"textures/material", 256}, {"textures/nature", 256},
+        {"textures/surface", 256}, {"textures/other", 256}, {"textures/utility", 256}};
     for (const auto& r : rows) {
         int files = 0;
         for (const auto& entry : fs::directory_iterator(dataDir() / r.folder)) {
