@@ -350,6 +350,9 @@ ORV_API void ORV_CALL ORV_IPLRectangle(int32_t r, int32_t g, int32_t b, int32_t 
 ORV_API void ORV_CALL ORV_IPLEllipse(int32_t r, int32_t g, int32_t b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t opacity); /* filled smooth-edged ellipse in the box; releases destination32 */
 ORV_API void ORV_CALL ORV_IPLGradient(int32_t c1r, int32_t c1g, int32_t c1b, int32_t c2r, int32_t c2g, int32_t c2b, int32_t c3r, int32_t c3g, int32_t c3b, int32_t c4r, int32_t c4g, int32_t c4b, int32_t count, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* kind); /* "Linear" or radial gradient of 0..4 colours; releases destination32 */
 
+ORV_API int32_t ORV_CALL ORV_ChooseFont(void);                             /* font from env ORV_FONT (a fontconfig pattern) or the default into the font record; non-zero when chosen */
+ORV_API void ORV_CALL ORV_GetFontRecord(void* record);                     /* copy the 60-byte font record */
+ORV_API void ORV_CALL ORV_IPLText(int32_t r, int32_t g, int32_t b, int32_t x, int32_t y, int32_t ignored1, int32_t ignored2, int32_t ignored3, int32_t ignored4, const char* text, int32_t premultiply); /* UTF-8 text from (x, y) into source32, loaded with selection weighting; needs source32 */
 /* ---- Image files and the loaded-image buffer -------------------------------------------------------- */
 ORV_API int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);            /* the file's dots per inch snapped to 72, 96, 150, 200, 300, 450 or 600; 72 when unknown */
 ORV_API int32_t ORV_CALL ORV_ReadFromFile(const char* path);              /* decode by content into the loaded-image buffer; 1 on success, buffer untouched on failure */

@@ -1,7 +1,10 @@
 // Drawing entry points: flood fills, rectangles, ellipses, gradients, text and the buffer
 // adjustments.
+#include <cstring>
+
 #include "api/guard.h"
 #include "geometry/drawing.h"
+#include "geometry/text.h"
 
 using namespace orv;
 
@@ -34,6 +37,19 @@ ORV_API void ORV_CALL ORV_IPLGradient(int32_t c1r, int32_t c1g, int32_t c1b, int
     guarded(err::IPLGradient, [&] {
         drawGradient(engine().page, {{colour(c1r, c1g, c1b), colour(c2r, c2g, c2b), colour(c3r, c3g, c3b), colour(c4r, c4g, c4b)},
                                      count, x1, y1, x2, y2, kind});
+    });
+}
+
+ORV_API int32_t ORV_CALL ORV_ChooseFont(void) {
+    return guarded(nullptr, 0, [&](StepReport& report) { return chooseFont(engine().text, report); });
+}
+ORV_API void ORV_CALL ORV_IPLText(int32_t r, int32_t g, int32_t b, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t,
+                                  const char* text, int32_t premultiply) {
+    guarded(nullptr, [&] { drawTextOnLayer(engine().page, engine().text, {colour(r, g, b), x, y, text, (premultiply & 0xFF) != 0}); });
+}
+ORV_API void ORV_CALL ORV_GetFontRecord(void* record) {
+    guarded(nullptr, [&] {
+        if (record) std::memcpy(record, &engine().text.font, sizeof(FontRecord));
     });
 }
 
