@@ -353,6 +353,9 @@ ORV_API void ORV_CALL ORV_IPLGradient(int32_t c1r, int32_t c1g, int32_t c1b, int
 ORV_API int32_t ORV_CALL ORV_ChooseFont(void);                             /* font from env ORV_FONT (a fontconfig pattern) or the default into the font record; non-zero when chosen */
 ORV_API void ORV_CALL ORV_GetFontRecord(void* record);                     /* copy the 60-byte font record */
 ORV_API void ORV_CALL ORV_IPLText(int32_t r, int32_t g, int32_t b, int32_t x, int32_t y, int32_t ignored1, int32_t ignored2, int32_t ignored3, int32_t ignored4, const char* text, int32_t premultiply); /* UTF-8 text from (x, y) into source32, loaded with selection weighting; needs source32 */
+ORV_API int32_t ORV_CALL ORV_ProcessBuffer_HSLAdjust(void* buf, int32_t width, int32_t height, int32_t hue, int32_t saturation, int32_t lightness); /* RGBA buffer: hue shift in degrees, saturation and lightness changes in percent; returns width */
+ORV_API int32_t ORV_CALL ORV_ProcessBuffer_HSVAdjust(void* buf, int32_t width, int32_t height, int32_t hue, int32_t saturation, int32_t value); /* the same in HSV; greys stay grey */
+ORV_API void ORV_CALL ORV_BlurMoreBufferRGB24(void* buf, int32_t width, int32_t height, int32_t radius, int32_t amount); /* RGB buffer blended with its box blur of radius / 5 + 1 by amount percent */
 /* ---- Image files and the loaded-image buffer -------------------------------------------------------- */
 ORV_API int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);            /* the file's dots per inch snapped to 72, 96, 150, 200, 300, 450 or 600; 72 when unknown */
 ORV_API int32_t ORV_CALL ORV_ReadFromFile(const char* path);              /* decode by content into the loaded-image buffer; 1 on success, buffer untouched on failure */

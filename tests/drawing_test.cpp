@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/engine_record.h"
+#include "geometry/adjustments.h"
 #include "geometry/drawing.h"
 #include "orvcore.h"
 
@@ -213,4 +214,46 @@ TEST_F(DrawFixture, FillOfAHugeRegionNeedsNoRecursion) {
     ORV_IPLFloodFill(9, 9, 9, 1500, 1500, 0, "Paint Connected");
     EXPECT_EQ(hi(2, 0, 0, 0), 9);
     EXPECT_EQ(hi(2, 2999, 2999, 3), 255);
+}
+
+TEST(Adjustments, HueSaturationAndLightnessShifts) {
+    EXPECT_DOUBLE_EQ(shiftedHue(170, 200), 10);
+    EXPECT_DOUBLE_EQ(shiftedHue(10, -30), 340);
+    EXPECT_DOUBLE_EQ(shiftedHue(10, 1000), 290);  // beyond a turn: fully wrapped
+    // A grey keeps no saturation in HSV whatever the change; alpha is never touched.
+    uint8_t grey[4] = {100, 100, 100, 77};
+    EXPECT_EQ(ORV_ProcessBuffer_HSVAdjust(grey, 1, 1, 90, 50, 0), 1);
+    EXPECT_EQ(grey[0], grey[1]);
+    EXPECT_EQ(grey[1], grey[2]);
+    EXPECT_EQ(grey[3], 77);
+    // Pure red turned by 120 degrees in HSL is green; lightness +100 is white.
+    uint8_t red[8] = {255, 0, 0, 255, 255, 0, 0, 9};
+    ORV_ProcessBuffer_HSLAdjust(red, 2, 1, 120, 0, 0);
+    EXPECT_EQ(red[0], 0);
+    EXPECT_GE(red[1], 254);
+    EXPECT_EQ(red[7], 9);
+    ORV_ProcessBuffer_HSLAdjust(red, 2, 1, 0, 0, 100);
+    EXPECT_EQ(red[4], 255);
+    EXPECT_EQ(red[6], 255);
+    // Nothing happens for no rows or no buffer; the width comes back.
+    EXPECT_EQ(ORV_ProcessBuffer_HSLAdjust(red, 7, 0, 10, 10, 10), 7);
+    EXPECT_EQ(ORV_ProcessBuffer_HSVAdjust(nullptr, 3, 3, 10, 10, 10), 3);
+}
+
+TEST(Adjustments, BlurMoreMixesTheBoxBlur) {
+    // One bright pixel in the middle of a 5 x 5 dark buffer: radius 4 still blurs 3 x 3.
+    std::vector<uint8_t> buf(5 * 5 * 3, 0);
+    buf[(2 * 5 + 2) * 3] = 90;
+    ORV_BlurMoreBufferRGB24(buf.data(), 5, 5, 4, 100);
+    EXPECT_EQ(buf[(2 * 5 + 2) * 3], 10);
+    EXPECT_EQ(buf[(1 * 5 + 1) * 3], 10);
+    EXPECT_EQ(buf[(0 * 5 + 0) * 3], 0);
+    // Half the amount: half way between the buffer and its blur.
+    std::vector<uint8_t> edge(4 * 1 * 3, 0);
+    edge[0] = 200;
+    ORV_BlurMoreBufferRGB24(edge.data(), 4, 1, 0, 50);
+    EXPECT_EQ(edge[0], 150);  // (200 + 100) / 2: the corner averages over 2 pixels
+    EXPECT_EQ(edge[3], 34);   // (0 + 67) / 2 rounded
+    ORV_BlurMoreBufferRGB24(nullptr, 4, 4, 10, 10);
+    ORV_BlurMoreBufferRGB24(edge.data(), -4, 1, 10, 10);
 }
