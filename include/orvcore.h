@@ -356,6 +356,7 @@ ORV_API void ORV_CALL ORV_IPLText(int32_t r, int32_t g, int32_t b, int32_t x, in
 ORV_API int32_t ORV_CALL ORV_ProcessBuffer_HSLAdjust(void* buf, int32_t width, int32_t height, int32_t hue, int32_t saturation, int32_t lightness); /* RGBA buffer: hue shift in degrees, saturation and lightness changes in percent; returns width */
 ORV_API int32_t ORV_CALL ORV_ProcessBuffer_HSVAdjust(void* buf, int32_t width, int32_t height, int32_t hue, int32_t saturation, int32_t value); /* the same in HSV; greys stay grey */
 ORV_API void ORV_CALL ORV_BlurMoreBufferRGB24(void* buf, int32_t width, int32_t height, int32_t radius, int32_t amount); /* RGB buffer blended with its box blur of radius / 5 + 1 by amount percent */
+ORV_API void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY); /* push warp of source32 (left premultiplied) into destination32, loaded into the current layer */
 /* ---- Image files and the loaded-image buffer -------------------------------------------------------- */
 ORV_API int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);            /* the file's dots per inch snapped to 72, 96, 150, 200, 300, 450 or 600; 72 when unknown */
 ORV_API int32_t ORV_CALL ORV_ReadFromFile(const char* path);              /* decode by content into the loaded-image buffer; 1 on success, buffer untouched on failure */

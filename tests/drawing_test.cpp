@@ -257,3 +257,23 @@ TEST(Adjustments, BlurMoreMixesTheBoxBlur) {
     ORV_BlurMoreBufferRGB24(nullptr, 4, 4, 10, 10);
     ORV_BlurMoreBufferRGB24(edge.data(), -4, 1, 10, 10);
 }
+
+
+TEST_F(DrawFixture, PushWarpMovesPixelsTowardTheEndPoint) {
+    // A red column at x = 10 on a clear layer, pushed right by 4 at mid height.
+    std::vector<uint8_t> img(size_t(W) * H * 4, 0);
+    for (int y = 0; y < H; ++y) img[(size_t(y) * W + 10) * 4] = 255, img[(size_t(y) * W + 10) * 4 + 3] = 255;
+    ORV_LoadRGBA32Layer(img.data(), W * 4, 2, 0, 0, W, H, 0);
+    ORV_WarpPointToPoint(10, 15, 14, 15);  // no work buffers: nothing happens
+    EXPECT_EQ(hi(2, 14, 15, 3), 0);
+    ORV_IPLAllocSrcBuffer32();
+    ORV_IPLAllocDstBuffer32();
+    ORV_WarpPointToPoint(10, 15, 14, 15);
+    EXPECT_EQ(hi(2, 14, 15, 3), 255);  // the end point now shows the pushed column
+    EXPECT_EQ(hi(2, 14, 15, 0), 255);
+    EXPECT_EQ(hi(2, 10, 0, 0), 255);   // far rows keep it where it was
+    EXPECT_EQ(hi(2, 14, 0, 3), 0);
+    ORV_WarpPointToPoint(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN);
+    ORV_IPLFreeSrcBuffer32();
+    ORV_IPLFreeDstBuffer32();
+}

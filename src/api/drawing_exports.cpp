@@ -66,4 +66,8 @@ ORV_API void ORV_CALL ORV_BlurMoreBufferRGB24(void* buf, int32_t width, int32_t 
     guarded(err::BlurMoreBuffer, [&] { blurMoreRGB24(static_cast<uint8_t*>(buf), width, height, radius, amount); });
 }
 
+ORV_API void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+    guarded(nullptr, [&] { warpPointToPoint(engine().page, fromX, fromY, toX, toY); });
+}
+
 }  // extern "C"

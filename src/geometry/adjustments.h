@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/page.h"
+
 namespace orv {
 
 // Every pixel of a w x h RGBA buffer (rows w x 4 bytes): hue += dh degrees (brought back
@@ -21,5 +23,11 @@ double shiftedHue(double hue, double dh) noexcept;
 // buf + amount / 100 x (blur - buf) with amount limited to 0..100, rounded to nearest.
 // Throws std::bad_alloc when the working copy cannot be had (the buffer is then unchanged).
 void blurMoreRGB24(uint8_t* rgb, int32_t w, int32_t h, int32_t radius, int32_t amount);
+
+// The push warp on the work buffers: source32 is premultiplied (and stays so: the host
+// refreshes it before the next warp), pushed from (fx, fy) to (tx, ty) into destination32
+// (imaging/push_warp.h), which is unpremultiplied and loaded into the current layer with
+// selection weighting. Nothing happens without both buffers.
+void warpPointToPoint(Page& page, int32_t fx, int32_t fy, int32_t tx, int32_t ty);
 
 }  // namespace orv
