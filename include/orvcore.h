@@ -366,6 +366,30 @@ ORV_API const char* ORV_CALL ORV_GetLastMessageCaption(void); /* its caption */
    million instructions after the press. A press made before a run starts is forgotten. */
 ORV_API void ORV_CALL ORV_RequestEscape(void);
 
+/* ---- Page geometry (every layer 1..top; the host sets the new page size afterwards) ----------------- */
+ORV_API int32_t ORV_CALL ORV_IPLResize(int32_t width, int32_t height, const char* filter); /* resample every layer by the named filter; 0 after a fault or for an unknown name, layers unchanged */
+ORV_API void ORV_CALL ORV_IPLSeamCarvingRGBA(int32_t width, int32_t height, int32_t ignored); /* content-aware width change; height must equal the page height */
+ORV_API void ORV_CALL ORV_IPLResizePage(int32_t width, int32_t height, const char* anchor); /* new canvas, content placed by the anchor TL..BR; layer 1 gains white margins */
+ORV_API void ORV_CALL ORV_IPLCrop(int32_t left, int32_t top, int32_t right, int32_t bottom); /* every layer cut to the rectangle (right and bottom exclusive) */
+ORV_API void ORV_CALL ORV_IPLRotateLeft(void);                             /* every layer a quarter turn counter-clockwise (H x W) */
+ORV_API void ORV_CALL ORV_IPLRotateRight(void);                            /* every layer a quarter turn clockwise (H x W) */
+ORV_API void ORV_CALL ORV_IPLFlipHorizontal(void);                         /* every layer mirrored left to right, alpha lock honoured */
+ORV_API void ORV_CALL ORV_IPLFlipVertical(void);                           /* every layer mirrored top to bottom, alpha lock honoured */
+ORV_API void ORV_CALL ORV_IPLPan(int32_t dx, int32_t dy, int32_t edgeMode, int32_t red, int32_t green, int32_t blue, int32_t alpha, int32_t adjust); /* source32 moved into destination32 (edge 0 clear, 1 wrap, 2 repeat, else colour), merged over the current layer */
+
+/* ---- Drawing on the current layer and buffer adjustments ------------------------------------------- */
+ORV_API void ORV_CALL ORV_IPLFloodFill(int32_t r, int32_t g, int32_t b, int32_t x, int32_t y, int32_t tolerance, const char* mode); /* fill or erase by mode name, tolerance 0..50000; releases source32 */
+ORV_API void ORV_CALL ORV_IPLRectangle(int32_t r, int32_t g, int32_t b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t opacity); /* filled rectangle at opacity 0..100 through the selection; releases destination32 */
+ORV_API void ORV_CALL ORV_IPLEllipse(int32_t r, int32_t g, int32_t b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t opacity); /* filled smooth-edged ellipse in the box; releases destination32 */
+ORV_API void ORV_CALL ORV_IPLGradient(int32_t c1r, int32_t c1g, int32_t c1b, int32_t c2r, int32_t c2g, int32_t c2b, int32_t c3r, int32_t c3g, int32_t c3b, int32_t c4r, int32_t c4g, int32_t c4b, int32_t count, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* kind); /* "Linear" or radial gradient of 0..4 colours; releases destination32 */
+
+ORV_API int32_t ORV_CALL ORV_ChooseFont(void);                             /* font from env ORV_FONT (a fontconfig pattern) or the default into the font record; non-zero when chosen */
+ORV_API void ORV_CALL ORV_GetFontRecord(void* record);                     /* copy the 60-byte font record */
+ORV_API void ORV_CALL ORV_IPLText(int32_t r, int32_t g, int32_t b, int32_t x, int32_t y, int32_t ignored1, int32_t ignored2, int32_t ignored3, int32_t ignored4, const char* text, int32_t premultiply); /* UTF-8 text from (x, y) into source32, loaded with selection weighting; needs source32 */
+ORV_API int32_t ORV_CALL ORV_ProcessBuffer_HSLAdjust(void* buf, int32_t width, int32_t height, int32_t hue, int32_t saturation, int32_t lightness); /* RGBA buffer: hue shift in degrees, saturation and lightness changes in percent; returns width */
+ORV_API int32_t ORV_CALL ORV_ProcessBuffer_HSVAdjust(void* buf, int32_t width, int32_t height, int32_t hue, int32_t saturation, int32_t value); /* the same in HSV; greys stay grey */
+ORV_API void ORV_CALL ORV_BlurMoreBufferRGB24(void* buf, int32_t width, int32_t height, int32_t radius, int32_t amount); /* RGB buffer blended with its box blur of radius / 5 + 1 by amount percent */
+ORV_API void ORV_CALL ORV_WarpPointToPoint(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY); /* push warp of source32 (left premultiplied) into destination32, loaded into the current layer */
 /* ---- Image files and the loaded-image buffer -------------------------------------------------------- */
 ORV_API int32_t ORV_CALL ORV_GetDPIFromFile(const char* path);            /* the file's dots per inch snapped to 72, 96, 150, 200, 300, 450 or 600; 72 when unknown */
 ORV_API int32_t ORV_CALL ORV_ReadFromFile(const char* path);              /* decode by content into the loaded-image buffer; 1 on success, buffer untouched on failure */

@@ -7,6 +7,7 @@
 #   floor 2  composite undo tablet         stand on the page
 #   floor 3  brush mask media              paint, select, files
 #   floor 4  effects script desktop        whole-page operations
+#            geometry                      page geometry, drawing, adjustments
 #   floor 5  api                           the exports; the engine record
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -15,7 +16,7 @@ declare -A floor=(
   [platform]=1 [imaging]=1 [colour]=1
   [composite]=2 [undo]=2 [tablet]=2
   [brush]=3 [mask]=3 [media]=3
-  [effects]=4 [script]=4 [desktop]=4
+  [effects]=4 [script]=4 [desktop]=4 [geometry]=4
   [api]=5
 )
 bad=0

@@ -12,6 +12,7 @@
 #include "core/page_lifecycle.h"
 #include "desktop/desktop_state.h"
 #include "effects/effects_state.h"
+#include "geometry/text.h"
 #include "mask/mask_state.h"
 #include "media/media_state.h"
 #include "script/script_state.h"
@@ -33,6 +34,7 @@ struct EngineState {
     ScriptState script;
     MediaState media;
     DesktopState desktop;
+    TextState text;
     LastError lastError;
     // What the page lifecycle makes and drops besides the page's own planes, in order.
     PageResources pageResources;

@@ -52,15 +52,12 @@ bool shapeFromImage(BrushState& b, uint16_t* shape, size_t stride, int32_t size)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    try {
-        // Enlarged smoothly when the brush is at least as wide as the image, else shrunk by
-        // area averaging.
-        const RgbaImage& src = b.shapeSourceImage.image;
-        const View8 from = src.view();
-        const View8 to = sized.view();
-        if (size >= src.width) resizeSmooth(from, to);
-        else decimateImage(from, to);
-    } catch (const std::bad_alloc&) {
+    // Enlarged smoothly when the brush is at least as wide as the image, else shrunk by
+    // area averaging.
+    const RgbaImage& src = b.shapeSourceImage.image;
+    const View8 from = src.view();
+    const View8 to = sized.view();
+    if (!(size >= src.width ? resizeSmooth(from, to) : decimateImage(from, to))) {
         b.settings.drawingLength = b.settings.gritRepeat;
         return false;
     }

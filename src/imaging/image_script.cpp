@@ -145,8 +145,7 @@ bool renderBase(const ImageScript& script, RgbaImage& img) {
         return true;
     }
     img.resize(script.width, script.height);
-    resampleImage(src.view(), img.view());
-    return true;
+    return resampleImage(src.view(), img.view());
 }
 
 }  // namespace

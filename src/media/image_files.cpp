@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "core/pixel_transfer.h"
 #include "imaging/codecs/formats.h"
@@ -83,7 +84,8 @@ void writeScaled(const char* source, const char* destination, SizeFn sizeOf, Ima
     rgba32ToRGB24(rgb.data(), img.rgba.data(), w, h);
     img = RgbaImage();
     std::vector<uint8_t> scaled(checkedSize(size.width, size.height, 3));
-    resampleImage(View8::reading(rgb.data(), w, h, 3), View8::packed(scaled.data(), size.width, size.height, 3));
+    if (!resampleImage(View8::reading(rgb.data(), w, h, 3), View8::packed(scaled.data(), size.width, size.height, 3)))
+        throw std::bad_alloc();
     EncodeParams p;
     p.width = size.width;
     p.height = size.height;

@@ -1,6 +1,7 @@
 #include "media/new_rgba.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/error_texts.h"
 #include "core/last_error.h"
@@ -36,7 +37,7 @@ void getResizedNewRGBA24(const MediaState& m, uint8_t* dst, int32_t width, int32
     if (!b.present() || !dst || width <= 0 || height <= 0) return;
     RgbaImage tmp;
     tmp.resize(width, height);
-    resampleImage(b.image.view(), tmp.view());
+    if (!resampleImage(b.image.view(), tmp.view())) throw std::bad_alloc();
     rgba32ToRGB24(dst, tmp.rgba.data(), width, height);
 }
 

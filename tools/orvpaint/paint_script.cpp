@@ -26,6 +26,9 @@ constexpr KeywordInfo kKeywords[] = {
     // Host records: the layer to paint on and the selection.
     {"Layer", 4, false},       {"MaskRect", 5, true},       {"MaskEllipse", 5, true},
     {"MaskAll", 0, true},
+    // Host records: page geometry and drawing (tools/orvpaint/geometry_records.cpp).
+    {"Text", 6, false},        {"Gradient", 18, false},     {"Fill", 7, false},
+    {"Resize", 3, false},      {"Crop", 4, true},           {"Rotate", 1, false},
 };
 
 const KeywordInfo* findKeyword(const std::string& k) {

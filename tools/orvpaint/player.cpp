@@ -9,6 +9,7 @@
 #include "brushes.h"
 #include "cli.h"
 #include "effect_runner.h"
+#include "geometry_records.h"
 #include "orvcore.h"
 
 namespace orvpaint {
@@ -328,6 +329,13 @@ private:
             else
                 ORV_IPLMaskEllipse(c[0], c[1], c[2], c[3], c[4]);
             return true;
+        }
+        if (isGeometryRecord(k)) {
+            if (inStroke_) endStroke();
+            PageSize size{width_, height_};
+            const bool ok = playGeometryRecord(r, size, kMaxBrush, error);
+            width_ = size.width, height_ = size.height;
+            return ok;
         }
         error = at(r, "record '" + k + "' is not supported");
         return false;

@@ -1,0 +1,78 @@
+#include "geometry/adjustments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "colour/colour_models.h"
+#include "core/buffer.h"
+#include "core/pixel_transfer.h"
+#include "core/premultiply.h"
+#include "imaging/box_blur.h"
+#include "imaging/push_warp.h"
+
+namespace orv {
+
+namespace {
+
+using ToModel = void (*)(int, int, int, double&, double&, double&);
+using FromModel = void (*)(double, double, double, uint8_t&, uint8_t&, uint8_t&);
+
+int32_t adjust(uint8_t* buf, int32_t w, int32_t h, int32_t dh, int32_t ds, int32_t dl, ToModel to, FromModel from) {
+    if (!buf || w <= 0 || h <= 0) return w;
+    const double fs = ds * 0.01, fl = dl * 0.01;
+    const size_t n = checkedSize(w, h);
+    for (uint8_t* p = buf; p < buf + n * 4; p += 4) {
+        double hue, sat, light;
+        to(p[0], p[1], p[2], hue, sat, light);
+        if (hue != -1) {
+            hue = shiftedHue(hue, dh);
+            sat = std::clamp(sat + fs, 0.0, 1.0);
+        } else {
+            hue = 0, sat = 0;
+        }
+        light = std::clamp(light + fl, 0.0, 1.0);
+        from(hue, sat, light, p[0], p[1], p[2]);
+    }
+    return w;
+}
+
+}  // namespace
+
+double shiftedHue(double hue, double dh) noexcept {
+    hue += dh;
+    if (hue > 360) hue -= 360;
+    if (hue < 0) hue += 360;
+    if (hue > 360 || hue < 0) hue = std::fmod(std::fmod(hue, 360.0) + 360.0, 360.0);
+    return hue;
+}
+
+int32_t hslAdjust(uint8_t* rgba, int32_t w, int32_t h, int32_t dh, int32_t ds, int32_t dl) {
+    return adjust(rgba, w, h, dh, ds, dl, RgbToHsl, HslToRgb);
+}
+int32_t hsvAdjust(uint8_t* rgba, int32_t w, int32_t h, int32_t dh, int32_t ds, int32_t dv) {
+    return adjust(rgba, w, h, dh, ds, dv, RgbToHsv, HsvToRgb);
+}
+
+void blurMoreRGB24(uint8_t* rgb, int32_t w, int32_t h, int32_t radius, int32_t amount) {
+    if (!rgb || w <= 0 || h <= 0) return;
+    std::vector<uint8_t> blurred(checkedSize(w, h, 3));
+    boxBlur(View8::reading(rgb, w, h, 3), View8::packed(blurred.data(), w, h, 3), std::max(radius, 0) / 5 + 1);
+    const int32_t a = std::clamp(amount, 0, 100);
+    for (size_t i = 0; i < blurred.size(); ++i)
+        rgb[i] = static_cast<uint8_t>((rgb[i] * (100 - a) + blurred[i] * a + 50) / 100);
+}
+
+void warpPointToPoint(Page& page, int32_t fx, int32_t fy, int32_t tx, int32_t ty) {
+    const size_t n = page.pixelCount();
+    if (n == 0 || page.work.src32.size() < n * 4 || page.work.dst32.size() < n * 4) return;
+    const int32_t W = page.pageWidth, H = page.pageHeight;
+    uint8_t* src = page.work.src32.data();
+    uint8_t* dst = page.work.dst32.data();
+    premultiplyRGBA32(src, n);
+    if (!pushWarp(View8::packed(src, W, H, 4), View8::packed(dst, W, H, 4), fx, fy, tx, ty)) return;
+    unpremultiplyRGBA32(dst, n);
+    if (LayerRecord* l = page.currentLayerIfPresent()) loadRGBA32(page, l, {dst, W * 4, 0, 0, l->width, l->height, true});
+}
+
+}  // namespace orv
