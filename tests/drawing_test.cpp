@@ -217,9 +217,11 @@ TEST_F(DrawFixture, FillOfAHugeRegionNeedsNoRecursion) {
 }
 
 TEST(Adjustments, HueSaturationAndLightnessShifts) {
-    EXPECT_DOUBLE_EQ(shiftedHue(170, 200), 10);
-    EXPECT_DOUBLE_EQ(shiftedHue(10, -30), 340);
-    EXPECT_DOUBLE_EQ(shiftedHue(10, 1000), 290);  // beyond a turn: fully wrapped
+    // A shift beyond a turn wraps fully: red (hue 0) turned by 1000 degrees is hue 280.
+    uint8_t turned[4] = {255, 0, 0, 255}, once[4] = {255, 0, 0, 255};
+    ORV_ProcessBuffer_HSLAdjust(turned, 1, 1, 1000, 0, 0);
+    ORV_ProcessBuffer_HSLAdjust(once, 1, 1, 280, 0, 0);
+    EXPECT_EQ(std::vector<uint8_t>(turned, turned + 4), std::vector<uint8_t>(once, once + 4));
     // A grey keeps no saturation in HSV whatever the change; alpha is never touched.
     uint8_t grey[4] = {100, 100, 100, 77};
     EXPECT_EQ(ORV_ProcessBuffer_HSVAdjust(grey, 1, 1, 90, 50, 0), 1);

@@ -9,7 +9,7 @@
 #include "api/engine_record.h"
 #include "colour/colour_models.h"
 #include "effects/catalogue.h"
-#include "effects/colour_adjust.h"
+#include "colour/buffer_adjust.h"
 #include "imaging/channels.h"
 #include "imaging/contrast_mask.h"
 #include "imaging/grey.h"

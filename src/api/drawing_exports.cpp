@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "api/guard.h"
+#include "colour/buffer_adjust.h"
 #include "geometry/adjustments.h"
 #include "geometry/drawing.h"
 #include "geometry/text.h"
@@ -56,11 +57,11 @@ ORV_API void ORV_CALL ORV_GetFontRecord(void* record) {
 
 ORV_API int32_t ORV_CALL ORV_ProcessBuffer_HSLAdjust(void* buf, int32_t width, int32_t height, int32_t hue,
                                                      int32_t saturation, int32_t lightness) {
-    return guarded(nullptr, width, [&] { return hslAdjust(static_cast<uint8_t*>(buf), width, height, hue, saturation, lightness); });
+    return guarded(nullptr, width, [&] { return hslAdjustBuffer(static_cast<uint8_t*>(buf), width, height, hue, saturation, lightness); });
 }
 ORV_API int32_t ORV_CALL ORV_ProcessBuffer_HSVAdjust(void* buf, int32_t width, int32_t height, int32_t hue,
                                                      int32_t saturation, int32_t value) {
-    return guarded(nullptr, width, [&] { return hsvAdjust(static_cast<uint8_t*>(buf), width, height, hue, saturation, value); });
+    return guarded(nullptr, width, [&] { return hsvAdjustBuffer(static_cast<uint8_t*>(buf), width, height, hue, saturation, value); });
 }
 ORV_API void ORV_CALL ORV_BlurMoreBufferRGB24(void* buf, int32_t width, int32_t height, int32_t radius, int32_t amount) {
     guarded(err::BlurMoreBuffer, [&] { blurMoreRGB24(static_cast<uint8_t*>(buf), width, height, radius, amount); });

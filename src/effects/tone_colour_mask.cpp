@@ -12,7 +12,7 @@
 #include "core/blend_ids.h"
 #include "core/work_buffers.h"
 #include "effects/catalogue.h"
-#include "effects/colour_adjust.h"
+#include "colour/buffer_adjust.h"
 #include "effects/effect_run.h"
 #include "effects/forms.h"
 #include "effects/recipes.h"

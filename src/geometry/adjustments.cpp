@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "colour/colour_models.h"
 #include "core/buffer.h"
 #include "core/pixel_transfer.h"
 #include "core/premultiply.h"
@@ -12,47 +11,6 @@
 #include "imaging/push_warp.h"
 
 namespace orv {
-
-namespace {
-
-using ToModel = void (*)(int, int, int, double&, double&, double&);
-using FromModel = void (*)(double, double, double, uint8_t&, uint8_t&, uint8_t&);
-
-int32_t adjust(uint8_t* buf, int32_t w, int32_t h, int32_t dh, int32_t ds, int32_t dl, ToModel to, FromModel from) {
-    if (!buf || w <= 0 || h <= 0) return w;
-    const double fs = ds * 0.01, fl = dl * 0.01;
-    const size_t n = checkedSize(w, h);
-    for (uint8_t* p = buf; p < buf + n * 4; p += 4) {
-        double hue, sat, light;
-        to(p[0], p[1], p[2], hue, sat, light);
-        if (hue != -1) {
-            hue = shiftedHue(hue, dh);
-            sat = std::clamp(sat + fs, 0.0, 1.0);
-        } else {
-            hue = 0, sat = 0;
-        }
-        light = std::clamp(light + fl, 0.0, 1.0);
-        from(hue, sat, light, p[0], p[1], p[2]);
-    }
-    return w;
-}
-
-}  // namespace
-
-double shiftedHue(double hue, double dh) noexcept {
-    hue += dh;
-    if (hue > 360) hue -= 360;
-    if (hue < 0) hue += 360;
-    if (hue > 360 || hue < 0) hue = std::fmod(std::fmod(hue, 360.0) + 360.0, 360.0);
-    return hue;
-}
-
-int32_t hslAdjust(uint8_t* rgba, int32_t w, int32_t h, int32_t dh, int32_t ds, int32_t dl) {
-    return adjust(rgba, w, h, dh, ds, dl, RgbToHsl, HslToRgb);
-}
-int32_t hsvAdjust(uint8_t* rgba, int32_t w, int32_t h, int32_t dh, int32_t ds, int32_t dv) {
-    return adjust(rgba, w, h, dh, ds, dv, RgbToHsv, HsvToRgb);
-}
 
 void blurMoreRGB24(uint8_t* rgb, int32_t w, int32_t h, int32_t radius, int32_t amount) {
     if (!rgb || w <= 0 || h <= 0) return;

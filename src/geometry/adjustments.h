@@ -1,5 +1,5 @@
-// Adjustments of 8-bit host buffers: hue, saturation and lightness or value shifts of RGBA,
-// and the blend of an RGB buffer with its blur.
+// Adjustments of 8-bit host buffers: the blend of an RGB buffer with its blur and the push
+// warp through the work buffers.
 #pragma once
 #include <cstdint>
 
@@ -7,16 +7,7 @@
 
 namespace orv {
 
-// Every pixel of a w x h RGBA buffer (rows w x 4 bytes): hue += dh degrees (brought back
-// into 0..360), saturation += ds / 100 and lightness (or value) += dl / 100, both limited to
-// 0..1; a colour without hue keeps hue 0 and saturation 0, so a grey stays grey. Alpha is
-// unchanged. Returns w; nothing happens for a null buffer or a side of 0 or less.
-int32_t hslAdjust(uint8_t* rgba, int32_t w, int32_t h, int32_t dh, int32_t ds, int32_t dl);
-int32_t hsvAdjust(uint8_t* rgba, int32_t w, int32_t h, int32_t dh, int32_t ds, int32_t dv);
-
-// The hue after a shift: hue + dh, minus 360 when above 360, plus 360 when below 0 (and
-// brought fully into 0..360 for shifts beyond a turn).
-double shiftedHue(double hue, double dh) noexcept;
+// The hue, saturation and lightness or value shifts are colour/buffer_adjust.h.
 
 // A w x h RGB buffer blended with its blur: the box average of radius radius / 5 + 1 (so a
 // radius below 5 still blurs 3 x 3, edges averaged over the pixels that exist), then

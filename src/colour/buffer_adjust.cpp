@@ -1,6 +1,7 @@
-#include "effects/colour_adjust.h"
+#include "colour/buffer_adjust.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -39,6 +40,9 @@ int32_t adjust(uint8_t* rgba, int32_t w, int32_t h, double dh, double ds, double
             hue += dh;
             if (hue > 360.0) hue -= 360.0;
             if (hue < 0.0) hue += 360.0;
+            // A shift of more than a turn (any int) is brought fully back into 0..360; within
+            // a turn the two steps above already did it.
+            if (hue > 360.0 || hue < 0.0) hue -= 360.0 * std::floor(hue / 360.0);
             sat = std::clamp(sat + ds, 0.0, 1.0);
         } else {
             hue = 0.0, sat = 0.0;
