@@ -74,10 +74,8 @@ public:
                 }
         return false;
     }
-    bool owning() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return owning_;
-    }
+    // The window the owner thread serves from; None when it has no display.
+    Window window() const noexcept { return alive_ ? window_.load() : Window(None); }
 
 private:
     std::mutex mutex_;
@@ -87,6 +85,7 @@ private:
     std::string display_;
     std::atomic<bool> running_{false};
     std::atomic<bool> alive_{false};  // the owner thread still has its display
+    std::atomic<Window> window_{None};
     bool claimRequest_ = false;
     bool claimed_ = false;
     bool owning_ = false;
@@ -107,6 +106,7 @@ private:
 
     void serve(Display* d) {
         Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        window_ = w;
         Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
         Atom targets = XInternAtom(d, "TARGETS", False);
         Atom timestamp = XInternAtom(d, "TIMESTAMP", False);
@@ -261,15 +261,19 @@ bool requestType(Display* d, Window w, Atom clipboard, const std::string& type, 
 bool putClipboard(std::vector<ClipboardBlock> blocks) { return owner().put(std::move(blocks)); }
 
 bool getClipboard(const std::vector<std::string>& types, ClipboardBlock& out, int timeoutMs) {
-    // Our own selection, or no display: the blocks in the process answer.
-    if (owner().owning()) return owner().findLocal(types, out);
+    // No display, or the selection is our own: the blocks in the process answer.
     Display* d = openX11Display();
     if (!d) return owner().findLocal(types, out);
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    Window current = XGetSelectionOwner(d, clipboard);
+    if (current != None && current == owner().window()) {
+        XCloseDisplay(d);
+        return owner().findLocal(types, out);
+    }
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(d, w, PropertyChangeMask);
-    Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
     bool ok = false;
-    if (XGetSelectionOwner(d, clipboard) != None)
+    if (current != None)
         for (const std::string& t : types) {
             std::vector<uint8_t> bytes;
             if (requestType(d, w, clipboard, t, bytes, timeoutMs)) {
