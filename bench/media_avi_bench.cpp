@@ -160,25 +160,33 @@ void BM_ScreenCapture1080p(benchmark::State& state) {
     setenv("DISPLAY", name.c_str(), 1);
     // The server takes a moment to accept connections after its socket appears.
     for (int i = 0; i < 200 && ORV_ScreenCapture() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    double best = 1e30;
-    int ok = 0;
+    // Shared-memory and plain reads alternate; each keeps its fastest successful capture.
+    double best[2] = {1e30, 1e30};
+    int ok[2] = {0, 0};
+    int round = 0;
     for (auto _ : state) {
+        int shm = round++ & 1;
+        setenv("ORV_SCREEN_SHM", shm ? "1" : "0", 1);
         auto t0 = std::chrono::steady_clock::now();
         int got = ORV_ScreenCapture();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ok += got;
-        if (got) best = std::min(best, s);
+        ok[shm] += got;
+        if (got) best[shm] = std::min(best[shm], s);
         state.SetIterationTime(s);
     }
+    unsetenv("ORV_SCREEN_SHM");
     ORV_DeleteNewRGBA();
     if (saved.empty()) unsetenv("DISPLAY");
     else setenv("DISPLAY", saved.c_str(), 1);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    state.counters["captured"] = ok;
-    state.counters["best_ms"] = best * 1e3;
-    state.counters["x_memcpy"] = best / orvbench::fastestMemcpySeconds(size_t(kW) * kH * 4, 10);
+    double copy = orvbench::fastestMemcpySeconds(size_t(kW) * kH * 4, 10);
+    state.counters["captured_shm"] = ok[1];
+    state.counters["captured_plain"] = ok[0];
+    state.counters["shm_ms"] = best[1] * 1e3;
+    state.counters["plain_ms"] = best[0] * 1e3;
+    state.counters["x_memcpy"] = std::min(best[0], best[1]) / copy;
 }
-BENCHMARK(BM_ScreenCapture1080p)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenCapture1080p)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace

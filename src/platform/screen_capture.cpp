@@ -1,6 +1,12 @@
 #include "platform/screen_capture.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/x11_connection.h"
 
@@ -54,6 +60,37 @@ bool toRgba(XImage* img, std::vector<uint8_t>& out) {
     return true;
 }
 
+// Reads the root window through a shared-memory image when the server offers it (a local
+// server writes the pixels straight into our memory); false to fall back to XGetImage.
+// ORV_SCREEN_SHM=0 turns the shared-memory read off (for comparing the two reads).
+bool readShared(Display* d, Window root, const XWindowAttributes& a, std::vector<uint8_t>& out) {
+    const char* use = std::getenv("ORV_SCREEN_SHM");
+    if ((use && std::strcmp(use, "0") == 0) || !XShmQueryExtension(d)) return false;
+    XShmSegmentInfo info{};
+    XImage* img = XShmCreateImage(d, a.visual, unsigned(a.depth), ZPixmap, nullptr, &info, unsigned(a.width),
+                                  unsigned(a.height));
+    if (!img) return false;
+    bool ok = false;
+    info.shmid = shmget(IPC_PRIVATE, size_t(img->bytes_per_line) * img->height, IPC_CREAT | 0600);
+    if (info.shmid >= 0) {
+        info.shmaddr = img->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+        if (info.shmaddr != reinterpret_cast<char*>(-1)) {
+            info.readOnly = False;
+            if (XShmAttach(d, &info)) {
+                XSync(d, False);
+                ok = XShmGetImage(d, root, img, 0, 0, AllPlanes) && toRgba(img, out);
+                XShmDetach(d, &info);
+                XSync(d, False);
+            }
+            shmdt(info.shmaddr);
+        }
+        shmctl(info.shmid, IPC_RMID, nullptr);
+    }
+    img->data = nullptr;
+    XDestroyImage(img);
+    return ok;
+}
+
 }  // namespace
 
 bool captureScreen(int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) {
@@ -62,7 +99,12 @@ bool captureScreen(int32_t& width, int32_t& height, std::vector<uint8_t>& rgba) 
     Window root = DefaultRootWindow(d);
     XWindowAttributes a{};
     bool ok = XGetWindowAttributes(d, root, &a) && a.width > 0 && a.height > 0;
-    if (ok) {
+    std::vector<uint8_t> shared;
+    if (ok && readShared(d, root, a, shared)) {
+        width = a.width;
+        height = a.height;
+        rgba = std::move(shared);
+    } else if (ok) {
         XImage* img = XGetImage(d, root, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
         ok = img != nullptr;
         if (ok) {

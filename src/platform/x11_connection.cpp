@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace orv {
 
@@ -24,7 +25,12 @@ Display* openX11Display() noexcept {
     });
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) return nullptr;
-    Display* d = XOpenDisplay(name);
+    // A busy server may turn a connection away: three tries within about 100 ms.
+    Display* d = nullptr;
+    for (int attempt = 0; attempt < 3 && !d; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        d = XOpenDisplay(name);
+    }
     if (d) XSetIOErrorExitHandler(d, keepRunning, nullptr);
     return d;
 }
