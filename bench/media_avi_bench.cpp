@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -57,13 +58,26 @@ Frames& frames() {
     return f;
 }
 
-double turboSeconds(const Frames& f) {
+// Seconds of this thread's processor time: on a shared machine the wall clock also counts
+// the time other processes hold the cores.
+double cpuNow() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+struct Timing {
+    double wall, cpu;
+};
+
+Timing turboSeconds(const Frames& f) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
     jpeg_create_compress(&c);
     unsigned char* out = nullptr;
     unsigned long size = 0;
+    double c0 = cpuNow();
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) {
         jpeg_mem_dest(&c, &out, &size);
@@ -82,35 +96,37 @@ double turboSeconds(const Frames& f) {
         jpeg_finish_compress(&c);
         benchmark::DoNotOptimize(out);
     }
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    Timing s{std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), cpuNow() - c0};
     jpeg_destroy_compress(&c);
     free(out);
     return s;
 }
 
-double recordSeconds(const Frames& f, const std::string& movie) {
+Timing recordSeconds(const Frames& f, const std::string& movie) {
+    double c0 = cpuNow();
     auto t0 = std::chrono::steady_clock::now();
     ORV_CreateAVI(movie.c_str(), 40);
     for (int i = 0; i < kFrames; ++i) ORV_WriteAVI(f.files[i % kDistinct].c_str());
     ORV_CloseAVI();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), cpuNow() - c0};
 }
 
 void BM_AviRecordMjpeg(benchmark::State& state) {
     Frames& f = frames();
     unsetenv("ORV_AVI_CODEC");
-    std::string movie = "/tmp/orv_avi_bench_" + std::to_string(getpid()) + ".avi";
-    double bestRecord = 1e30, bestTurbo = 1e30;
+    std::string movie = std::string(std::getenv("ORV_BENCH_DIR") ? std::getenv("ORV_BENCH_DIR") : "/tmp") + "/orv_avi_bench_" + std::to_string(getpid()) + ".avi";
+    Timing bestRecord{1e30, 1e30}, bestTurbo{1e30, 1e30};
     for (auto _ : state) {
-        double r = recordSeconds(f, movie);
-        double t = turboSeconds(f);
-        bestRecord = std::min(bestRecord, r);
-        bestTurbo = std::min(bestTurbo, t);
-        state.SetIterationTime(r);
+        Timing t = turboSeconds(f);
+        Timing r = recordSeconds(f, movie);
+        bestRecord = {std::min(bestRecord.wall, r.wall), std::min(bestRecord.cpu, r.cpu)};
+        bestTurbo = {std::min(bestTurbo.wall, t.wall), std::min(bestTurbo.cpu, t.cpu)};
+        state.SetIterationTime(r.wall);
     }
-    state.counters["fps"] = kFrames / bestRecord;
-    state.counters["turbo_fps"] = kFrames / bestTurbo;
-    state.counters["x_turbo"] = bestRecord / bestTurbo;
+    state.counters["fps"] = kFrames / bestRecord.wall;
+    state.counters["turbo_fps"] = kFrames / bestTurbo.wall;
+    state.counters["x_turbo"] = bestRecord.wall / bestTurbo.wall;
+    state.counters["x_turbo_cpu"] = bestRecord.cpu / bestTurbo.cpu;
     std::remove(movie.c_str());
 }
 BENCHMARK(BM_AviRecordMjpeg)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,10 @@
 #include "media/dib_frame.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "imaging/codecs/codec.h"
 
 namespace orv {
@@ -8,9 +13,9 @@ namespace {
 
 size_t dibStride(int32_t width) noexcept { return (static_cast<size_t>(width) * 3 + 3) & ~size_t(3); }
 
-// An uncompressed 24-bit bottom-up file whose pixels lie wholly inside the bytes.
-bool usePlain24(DibFrame& f) {
-    ByteReader r(f.storage.data(), f.storage.size());
+// An uncompressed 24-bit bottom-up file whose pixels lie wholly inside the n bytes at p.
+bool usePlain24(DibFrame& f, const uint8_t* p, size_t n) {
+    ByteReader r(p, n);
     if (r.u8() != 'B' || r.u8() != 'M') return false;
     r.skip(8);
     uint32_t offBits = r.le32();
@@ -23,20 +28,43 @@ bool usePlain24(DibFrame& f) {
     uint32_t compression = r.le32();
     if (!r.ok() || planes != 1 || bits != 24 || compression != 0 || w <= 0 || h <= 0 || w > 65535 || h > 65535) return false;
     size_t stride = dibStride(w);
-    if (offBits > f.storage.size() || stride * static_cast<size_t>(h) > f.storage.size() - offBits) return false;
+    if (offBits > n || stride * static_cast<size_t>(h) > n - offBits) return false;
     f.width = w;
     f.height = h;
     f.stride = stride;
-    f.bits = f.storage.data() + offBits;
+    f.bits = p + offBits;
+    return true;
+}
+
+// Maps the file read-only; the frame then points into the mapping.
+bool mapPlain24(const char* path, DibFrame& f) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    void* p = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 54)
+        p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED) return false;
+    size_t n = size_t(st.st_size);
+    std::shared_ptr<const uint8_t> mapping(static_cast<const uint8_t*>(p),
+                                           [n](const uint8_t* q) { munmap(const_cast<uint8_t*>(q), n); });
+    if (!usePlain24(f, mapping.get(), n)) return false;
+    f.mapping = std::move(mapping);
     return true;
 }
 
 }  // namespace
 
 bool loadDibFrame(const char* path, DibFrame& out) {
+    if (!path || !*path) return false;
     DibFrame f;
-    if (!path || !*path || !readWholeFile(path, f.storage)) return false;
-    if (!usePlain24(f)) {
+    if (mapPlain24(path, f)) {
+        out = std::move(f);
+        return true;
+    }
+    if (!readWholeFile(path, f.storage)) return false;
+    {
         RgbaImage img;
         ImageHeader header;
         if (!decodeBmp({f.storage.data(), f.storage.size()}, &img, header) || img.empty()) return false;

@@ -1,5 +1,6 @@
 #include "media/mjpeg_encoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -15,6 +16,7 @@ struct MjpegEncoder::Impl {
     struct Dest {
         jpeg_destination_mgr mgr;
         std::vector<uint8_t>* out;
+        size_t start;  // the first buffer: room for the last frame and a quarter more
     };
 
     jpeg_compress_struct cinfo{};
@@ -22,6 +24,7 @@ struct MjpegEncoder::Impl {
     Dest dest{};
     int quality;
     bool created = false;
+    size_t lastSize = 0;
 
     static void onError(j_common_ptr c) { std::longjmp(reinterpret_cast<Error*>(c->err)->jump, 1); }
     static void onMessage(j_common_ptr, int) {}
@@ -31,7 +34,7 @@ struct MjpegEncoder::Impl {
     // vector's size minus what is left free.
     static void initDest(j_compress_ptr c) {
         Dest* d = reinterpret_cast<Dest*>(c->dest);
-        if (d->out->size() < 65536) d->out->resize(65536);
+        d->out->resize(d->start);
         d->mgr.next_output_byte = d->out->data();
         d->mgr.free_in_buffer = d->out->size();
     }
@@ -69,6 +72,7 @@ struct MjpegEncoder::Impl {
         out.clear();
         if (!created || !f.bits || f.width <= 0 || f.height <= 0 || f.width > 65500 || f.height > 65500) return false;
         dest.out = &out;
+        dest.start = std::max<size_t>(65536, lastSize + lastSize / 4);
         if (setjmp(err.jump)) {
             jpeg_abort_compress(&cinfo);
             out.clear();
@@ -93,6 +97,7 @@ struct MjpegEncoder::Impl {
             jpeg_write_scanlines(&cinfo, rows, n);
         }
         jpeg_finish_compress(&cinfo);
+        lastSize = out.size();
         return true;
     }
 };
