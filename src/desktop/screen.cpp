@@ -15,21 +15,31 @@ bool captureScreenToNewRGBA(MediaState& m) {
     return true;
 }
 
+namespace {
+// Frees the loaded-image buffer however the placing ends.
+struct NewRgbaRelease {
+    MediaState& m;
+    ~NewRgbaRelease() { deleteNewRGBA(m); }
+};
+struct SourceWork {
+    Page& page;
+    uint8_t* px;
+    explicit SourceWork(Page& p) : page(p), px(allocSrcBuffer32(p)) {}
+    ~SourceWork() { freeSrcBuffer32(page); }
+};
+}  // namespace
+
 bool captureScreenInto(Page& page, MediaState& m) {
-    bool placed = false;
-    if (captureScreenToNewRGBA(m)) {
-        uint8_t* src = allocSrcBuffer32(page);
-        LayerRecord* layer = page.currentLayerIfPresent();
-        const RgbaImage& img = m.newRGBA.image;
-        if (src && layer &&
-            overlayRgba(src, page.pageWidth, page.pageHeight, img.rgba.data(), img.width, img.height, 0, 0, true)) {
-            loadRGBA32(page, layer, {src, page.pageWidth * 4, 0, 0, layer->width, layer->height, true});
-            placed = true;
-        }
-        freeSrcBuffer32(page);
-    }
-    deleteNewRGBA(m);
-    return placed;
+    NewRgbaRelease release{m};
+    if (!captureScreenToNewRGBA(m)) return false;
+    SourceWork src(page);
+    LayerRecord* layer = page.currentLayerIfPresent();
+    const RgbaImage& img = m.newRGBA.image;
+    if (!src.px || !layer ||
+        !overlayRgba(src.px, page.pageWidth, page.pageHeight, img.rgba.data(), img.width, img.height, 0, 0, true))
+        return false;
+    loadRGBA32(page, layer, {src.px, page.pageWidth * 4, 0, 0, layer->width, layer->height, true});
+    return true;
 }
 
 }  // namespace orv

@@ -1,7 +1,9 @@
 #include "media/dib_frame.h"
 
+#include <new>
+
+#include <errno.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,21 +38,29 @@ bool usePlain24(DibFrame& f, const uint8_t* p, size_t n) {
     return true;
 }
 
-// Maps the file read-only; the frame then points into the mapping.
-bool mapPlain24(const char* path, DibFrame& f) {
+// Reads the file into an uninitialised block (no zero fill) and uses it in place. A read
+// copy, not a mapping: a file cut short by another program while we read it fails the
+// read instead of faulting.
+bool readPlain24(const char* path, DibFrame& f) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    void* p = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 54)
-        p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 54 && uint64_t(st.st_size) < (uint64_t(1) << 31);
+    std::shared_ptr<uint8_t[]> block;
+    size_t n = ok ? size_t(st.st_size) : 0;
+    if (ok) {
+        block.reset(new (std::nothrow) uint8_t[n]);
+        ok = block != nullptr;
+    }
+    for (size_t got = 0; ok && got < n;) {
+        ssize_t r = read(fd, block.get() + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) ok = false;
+        else got += size_t(r);
+    }
     close(fd);
-    if (p == MAP_FAILED) return false;
-    size_t n = size_t(st.st_size);
-    std::shared_ptr<const uint8_t> mapping(static_cast<const uint8_t*>(p),
-                                           [n](const uint8_t* q) { munmap(const_cast<uint8_t*>(q), n); });
-    if (!usePlain24(f, mapping.get(), n)) return false;
-    f.mapping = std::move(mapping);
+    if (!ok || !usePlain24(f, block.get(), n)) return false;
+    f.fileBytes = std::move(block);
     return true;
 }
 
@@ -59,7 +69,7 @@ bool mapPlain24(const char* path, DibFrame& f) {
 bool loadDibFrame(const char* path, DibFrame& out) {
     if (!path || !*path) return false;
     DibFrame f;
-    if (mapPlain24(path, f)) {
+    if (readPlain24(path, f)) {
         out = std::move(f);
         return true;
     }

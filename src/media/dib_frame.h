@@ -12,9 +12,9 @@ struct DibFrame {
     int32_t width = 0;
     int32_t height = 0;
     size_t stride = 0;            // bytes per stored row: (width x 3 + 3) & ~3
-    const uint8_t* bits = nullptr;  // bottom row first; points into storage or the mapping
+    const uint8_t* bits = nullptr;  // bottom row first; points into storage or fileBytes
     std::vector<uint8_t> storage;
-    std::shared_ptr<const uint8_t> mapping;  // the file mapped read-only, when used in place
+    std::shared_ptr<uint8_t[]> fileBytes;  // the whole file, when its pixels are used in place
 
     size_t imageSize() const noexcept { return stride * static_cast<size_t>(height); }
     // Row y counted from the top of the picture.
@@ -22,7 +22,7 @@ struct DibFrame {
 };
 
 // Loads a bitmap (.bmp) file as a 24-bit bottom-up frame. An uncompressed 24-bit bottom-up
-// file is used in place (mapped, not copied); any other bitmap the BMP decoder reads is converted (alpha dropped).
+// file is used in place; any other bitmap the BMP decoder reads is converted (alpha dropped).
 // False when the file cannot be read or is not a bitmap.
 bool loadDibFrame(const char* path, DibFrame& out);
 
