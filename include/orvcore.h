@@ -410,6 +410,30 @@ ORV_API int32_t ORV_CALL ORV_IsNewRGBA32Transparent(void);                /* 1 i
 ORV_API void ORV_CALL ORV_SetInNewRGBA(void);                             /* load the loaded image into the current layer at (0, 0), selection-weighted */
 ORV_API int32_t ORV_CALL ORV_DeleteNewRGBA(void);                         /* free the loaded image; 0 */
 
+/* ---- Movies and documents -------------------------------------------------------------------------- */
+ORV_API int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t periodMs);  /* open a movie (period ms per frame); non-zero handle, 0 when the file cannot be opened */
+ORV_API int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath);              /* append a bitmap file as the next frame (MJPEG; ORV_AVI_CODEC=raw: DIB); 1 when the file loaded */
+ORV_API int32_t ORV_CALL ORV_CloseAVI(void);                                 /* complete the movie; 0 */
+ORV_API int32_t ORV_CALL ORV_I2PDF_Reset(void);                              /* forget the listed images and settings; 1 */
+ORV_API int32_t ORV_CALL ORV_I2PDF_AddImage(const char* path);               /* list an image file for the next document; 1 when listed */
+ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path);                /* one page per listed image in a 20-point grey border at 96 dpi; listed files deleted after a good write; result of the reset */
+ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path);       /* as ORV_I2PDF_MakePDF, opening full screen with page transitions */
+
+/* ---- Clipboard, screen and scanner ------------------------------------------------------------------ */
+ORV_API void ORV_CALL ORV_ToClipboard(void);                                  /* copy the current layer (selection as alpha) as an image */
+ORV_API void ORV_CALL ORV_ToClipboardRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1); /* copy a rectangle of the current layer */
+ORV_API void ORV_CALL ORV_RGBA32ToClipboardRect(void* pixels, int32_t x, int32_t y, int32_t width, int32_t height); /* copy a caller's RGBA32 buffer (alpha scaled by the selection under it, in place) */
+ORV_API int32_t ORV_CALL ORV_FromClipboard(void);                             /* clipboard image into the loaded-image buffer; 1 when filled */
+ORV_API int32_t ORV_CALL ORV_FromClipboardInto(int32_t x, int32_t y, int32_t centred); /* paste into the current layer at (x, y); 1 when placed */
+ORV_API int32_t ORV_CALL ORV_FromClipboardIntoEX(int32_t x, int32_t y, float scale, int32_t angle, int32_t centred, int32_t smooth); /* paste scaled and turned; 0 */
+ORV_API int32_t ORV_CALL ORV_FromClipboardIntoEX2(int32_t x, int32_t y, int32_t size, int32_t angle, int32_t centred, int32_t smooth); /* paste with the longer side size pixels, turned, clipped to the page; 0 */
+ORV_API int32_t ORV_CALL ORV_FromClipboardIntoEX2_1602(int32_t x, int32_t y, int32_t size, int32_t angle, int32_t centred, int32_t smooth); /* as EX2 with the second rotation; 0 */
+ORV_API int32_t ORV_CALL ORV_ScreenCapture(void);                             /* the screen into the loaded-image buffer; 1 when filled */
+ORV_API int32_t ORV_CALL ORV_ScreenCaptureInto(void);                         /* the screen into the current layer at (0, 0); 1 when placed */
+ORV_API int32_t ORV_CALL ORV_IsTwain(void);                                   /* 1 when a scanner is present */
+ORV_API int32_t ORV_CALL ORV_TwainSelectSource(void);                         /* choose the scanner (ORV_SCANNER names one); 1 on success */
+ORV_API int32_t ORV_CALL ORV_TwainAcquire(void);                              /* scan one image into the loaded-image buffer; 1 when filled */
+
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 // Image files and the loaded-image buffer.
 #include "api/guard.h"
 #include "media/image_files.h"
+#include "media/movie.h"
 #include "media/new_rgba.h"
 #include "media/page_writer.h"
 
@@ -95,6 +96,38 @@ ORV_API int32_t ORV_CALL ORV_DeleteNewRGBA(void) {
         deleteNewRGBA(engine().media);
         return 0;
     });
+}
+
+}  // extern "C"
+
+// ---- Movies -------------------------------------------------------------------------------
+extern "C" {
+
+ORV_API int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t periodMs) {
+    return guarded(nullptr, 0, [&] { return createMovie(engine().media, path, periodMs); });
+}
+ORV_API int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath) {
+    return guarded(nullptr, 0, [&] { return writeMovieFrame(engine().media, bitmapPath); });
+}
+ORV_API int32_t ORV_CALL ORV_CloseAVI(void) {
+    return guarded(nullptr, 0, [&] {
+        closeMovie(engine().media);
+        return 0;
+    });
+}
+
+// ---- Documents ----------------------------------------------------------------------------
+ORV_API int32_t ORV_CALL ORV_I2PDF_Reset(void) {
+    return guarded(nullptr, 0, [&] { return engine().media.pdf.reset(); });
+}
+ORV_API int32_t ORV_CALL ORV_I2PDF_AddImage(const char* path) {
+    return guarded(nullptr, 0, [&] { return engine().media.pdf.addImage(path); });
+}
+ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path) {
+    return guarded(nullptr, 0, [&] { return makeEnginePdf(engine().media.pdf, path, false); });
+}
+ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path) {
+    return guarded(nullptr, 0, [&] { return makeEnginePdf(engine().media.pdf, path, true); });
 }
 
 }  // extern "C"

@@ -66,7 +66,10 @@ ORV_API const char* ORV_CALL ORV_GetLastError(void) {
     return guarded(nullptr, static_cast<const char*>(nullptr), [&] { return engine().lastError.text; });
 }
 ORV_API int32_t ORV_CALL ORV_IsDisplayChanged(void) {
-    return guarded(nullptr, int32_t{}, [&] { return takeDisplayChanged() ? 1 : 0; });
+    return guarded(nullptr, int32_t{}, [&] {
+        watchDisplay();
+        return takeDisplayChanged() ? 1 : 0;
+    });
 }
 
 }  // extern "C"

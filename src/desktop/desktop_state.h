@@ -2,10 +2,12 @@
 #pragma once
 #include <cstdint>
 
-#include "core/buffer.h"
+#include <string>
 
 namespace orv {
 
-struct DesktopState {};
+struct DesktopState {
+    std::string scanner;  // the chosen scanner device; empty: the default one
+};
 
 }  // namespace orv

@@ -2,7 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
+
 #include "imaging/image.h"
+#include "media/avi_recorder.h"
+#include "media/pdf_maker.h"
 
 namespace orv {
 
@@ -19,6 +23,9 @@ struct NewRgbaBuffer {
 
 struct MediaState {
     NewRgbaBuffer newRGBA;
+    std::unique_ptr<AviRecorder> movie;  // the current movie, if any
+    int32_t movieSerial = 0;             // handle of the latest movie
+    PdfMaker pdf;
 };
 
 }  // namespace orv

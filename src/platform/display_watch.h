@@ -6,4 +6,9 @@ namespace orv {
 void notifyDisplayChanged() noexcept;
 // Returns whether a change was seen since the last call, clearing the flag.
 bool takeDisplayChanged() noexcept;
+// Starts the watcher of the X display named by DISPLAY, once: a thread of its own that
+// notes a change when the screen's root window changes size (screen resolution or
+// rotation) or the desktop's resource settings change. Without a display nothing starts;
+// a later call tries again (at most every 5 seconds).
+void watchDisplay() noexcept;
 }  // namespace orv
