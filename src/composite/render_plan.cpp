@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "composite/blend_modes.h"
+#include "core/host_rows.h"
 #include "core/page.h"
 
 namespace orv {
@@ -131,7 +132,8 @@ RenderPlan makeRenderPlan(const Page& page, const ViewSettings& view, const Laye
     p.dst = r.dst;
     p.dstStride = r.dstStride;
     buildList(page, paint, p, *cur, pagePixels * 4);
-    if (!mapView(page, view, p)) {
+    // The host's rows must hold the rendered columns: a smaller or negative stride is refused.
+    if (!mapView(page, view, p) || !strideHolds(r.dstStride, p.outCols, 3)) {
         p.outCols = p.outRows = 0;
         return p;
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/coverage.h"
+#include "core/host_rows.h"
 #include "core/page.h"
 #include "core/page_view.h"
 #include "mask/mask_buffer.h"
@@ -30,7 +31,7 @@ PageSpan clipToPage(const PageGeometry& page, int64_t x, int64_t y, int64_t widt
 void applyMaskToAlphaRect(Page& page, uint8_t* rgba, ptrdiff_t stride, int32_t left, int32_t top, int32_t right,
                           int32_t bottom) noexcept {
     const uint16_t* m = pageMask(page);
-    if (!m || !rgba) return;
+    if (!m || !rgba || !strideHolds(stride, int64_t(right) - left + 1, 4)) return;
     const PageSpan c = clipToPage(page, left, top, int64_t(right) - left + 1, int64_t(bottom) - top + 1);
     if (c.empty()) return;
     const int32_t W = page.pageWidth;
