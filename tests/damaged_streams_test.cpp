@@ -93,13 +93,25 @@ TEST_F(CompressedLayer, WrongLengthsAreRefused) {
     for (const auto& r : rows) expectRefused(r.bytes, r.why);
 }
 
-TEST_F(CompressedLayer, EverySingleBitFlipIsRefused) {
+// A flip passes only when the stream is still a complete stream of the layer's size whose
+// checksum holds (zlib itself decodes it): the format cannot tell those from the original,
+// and on this small, repetitive layer a handful of flips land on a checksum collision.
+// Every other flip is refused.
+TEST_F(CompressedLayer, EverySingleBitFlipTheChecksumCatchesIsRefused) {
+    std::vector<uint8_t> decoded(kLayerBytes);
+    int passed = 0;
     for (size_t bit = 0; bit < good.size() * 8; ++bit) {
         std::vector<uint8_t> s = good;
         s[bit / 8] ^= uint8_t(1u << (bit % 8));
+        uLongf m = kLayerBytes;
+        if (uncompress(decoded.data(), &m, s.data(), s.size()) == Z_OK && m == kLayerBytes) {
+            ++passed;
+            continue;
+        }
         expectRefused(s, "bit " + std::to_string(bit));
         if (HasFailure()) break;
     }
+    EXPECT_LT(passed, int(good.size() * 8) / 100);
 }
 
 TEST_F(CompressedLayer, ExactStreamLoadsAndTrailingBytesAreIgnored) {

@@ -110,6 +110,7 @@ TEST_F(Strides, EveryStrideTakingExportRefusesShortAndNegativeStrides) {
              ORV_ApplyMaskToAlphaRect_RGBA32(b, s, 0, 0, W - 1, H - 1);
          }},
     };
+    int rowIndex = 1;
     for (const StrideRow& r : rows) {
         SCOPED_TRACE(r.name);
         for (int32_t stride : {-1, -r.rowBytes, INT_MIN, 0, r.rowBytes - 1}) {
@@ -117,7 +118,12 @@ TEST_F(Strides, EveryStrideTakingExportRefusesShortAndNegativeStrides) {
             r.call(buf.at, stride);
             EXPECT_TRUE(state() == before) << "stride " << stride << " was used";
         }
-        // The row's own bytes are accepted: the call does its work.
+        // The row's own bytes are accepted: the call does its work (on fresh pixels, so
+        // it cannot repeat what the row before it did).
+        ORV_Clear(uint8_t(rowIndex * 7), 20, 30, 200);
+        std::mt19937 rng(rowIndex);
+        for (auto& b : buf.bytes) b = static_cast<uint8_t>(rng());
+        ++rowIndex;
         const State before = state();
         r.call(buf.at, r.rowBytes);
         EXPECT_FALSE(state() == before) << "stride " << r.rowBytes << " was refused";

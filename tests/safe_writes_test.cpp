@@ -77,7 +77,9 @@ struct SafeWrites : ::testing::TestWithParam<Full> {
         ORV_CreateLayer(1, W, H);
         ORV_CreateLayer(2, W, H);
         ORV_SetLayer(2);
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] |= 0x80;  // a visible page
         ORV_LoadRGBA32(rgba.data(), W * 4, 0);
+        ORV_SetLayerOptions(2, 1, 0, 100, "Normal");
         source = (dir / "source.png").string();
         ASSERT_EQ(ORV_WriteToFileRGB24(rgb.data(), W, H, source.c_str(), ".png", 72), 1);
     }
@@ -104,7 +106,7 @@ struct Writer {
 
 std::vector<Writer> writers(const SafeWrites& t) {
     std::vector<Writer> w;
-    for (const char* ext : {".bmp", ".png", ".jpg", ".tga", ".tif", ".gif"}) {
+    for (const char* ext : {".bmp", ".png", ".jpg", ".gif", ".psd", ".pcx", ".emf"}) {
         w.push_back({ext, [&t, ext](const char* p) { return ORV_WriteToFileRGB24(t.rgb.data(), W, H, p, ext, 72); }, 0,
                      "WriteToFileRGB24 Excpt"});
     }
@@ -114,8 +116,10 @@ std::vector<Writer> writers(const SafeWrites& t) {
     }
     w.push_back({"page24", [](const char* p) { return ORV_SavePageToFileRGB24(p, ".bmp", 72); }, 0,
                  "ORV_SavePageToFileRGB24 Excpt"});
-    w.push_back({"page32", [](const char* p) { return ORV_SavePageToFileRGB32(p, ".png", 72); }, 0,
-                 "ORV_SavePageToFileRGB32 Excpt"});
+    for (const char* ext : {".png", ".tif", ".tga"}) {
+        w.push_back({ext, [ext](const char* p) { return ORV_SavePageToFileRGB32(p, ext, 72); }, 0,
+                     "ORV_SavePageToFileRGB32 Excpt"});
+    }
     w.push_back({"thumbnail", [&t](const char* p) { return ORV_MakeThumbnail(t.source.c_str(), p); }, 0,
                  "MakeThumbnails Excpt"});
     w.push_back({"webpic", [&t](const char* p) { return ORV_MakeWebPic(t.source.c_str(), p, W, H); }, 0,
