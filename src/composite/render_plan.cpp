@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "composite/blend_modes.h"
-#include "core/host_rows.h"
 #include "core/page.h"
 
 namespace orv {
@@ -132,8 +131,7 @@ RenderPlan makeRenderPlan(const Page& page, const ViewSettings& view, const Laye
     p.dst = r.dst;
     p.dstStride = r.dstStride;
     buildList(page, paint, p, *cur, pagePixels * 4);
-    // The host's rows must hold the rendered columns: a smaller or negative stride is refused.
-    if (!mapView(page, view, p) || !strideHolds(r.dstStride, p.outCols, 3)) {
+    if (!mapView(page, view, p)) {
         p.outCols = p.outRows = 0;
         return p;
     }

@@ -79,8 +79,9 @@ void adjustByMaskAndTexture(Page& page, uint8_t* rgba, int32_t width, int32_t he
 void replaceFromAlphaRange(const PageGeometry& page, uint8_t* rgba, int32_t alpha, int32_t tolerance, const uint8_t color[4]) noexcept {
     if (!rgba || !validTolerancePercent(tolerance)) return;
     const int32_t T = rangeLimit8(tolerance);
+    // Differences in 64 bits: an alpha of INT_MIN matches nothing instead of overflowing.
     for (size_t i = 0, n = page.pixelCount(); i < n; ++i, rgba += 4)
-        if (std::abs(rgba[3] - alpha) <= T) std::copy_n(color, 4, rgba);
+        if (std::llabs(int64_t(rgba[3]) - alpha) <= T) std::copy_n(color, 4, rgba);
 }
 
 void colorFromFloodMap(const PageGeometry& page, uint8_t* rgba, const uint8_t* map, const uint8_t color[4]) noexcept {
