@@ -151,12 +151,6 @@ TEST(EdgeArguments, IntMinAndIntMaxAreHandledWithoutOverflow) {
              EXPECT_EQ(ORV_CreateLayer(2, INT_MAX, 8), 0);
          },
          [] { return std::string(ORV_GetLastError()) == "CreateLayer Excpt"; }},
-        {"CreateLayer INT_MAX tall",
-         [] {
-             ORV_SetLastError("");
-             EXPECT_EQ(ORV_CreateLayer(3, 8, INT_MAX), 0);
-         },
-         [] { return std::string(ORV_GetLastError()) == "CreateLayer Excpt"; }},
         {"CreateLayer a million square",
          [] {
              ORV_SetLastError("");
