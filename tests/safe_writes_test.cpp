@@ -197,6 +197,13 @@ TEST(SafeWritesFree, SinkReplacesOnlyOnCommit) {
     }
     EXPECT_EQ(slurp(dest), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    {
+        orv::FileSink s("/dev/null");  // a device is written directly
+        ASSERT_TRUE(s.isOpen());
+        EXPECT_TRUE(s.write("x", 1));
+        EXPECT_TRUE(s.commit());
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
     fs::remove_all(dir);
 }
 

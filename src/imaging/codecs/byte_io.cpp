@@ -51,7 +51,12 @@ FileSink::FileSink(const char* path) noexcept {
     try {
         dest_ = resolvedDestination(path);
         struct stat st;
-        if (stat(dest_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;  // a folder, a device
+        if (stat(dest_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            // A device or a pipe (standard output, /dev/null) is written directly: there is no
+            // old file to keep. A folder is refused.
+            if (!S_ISDIR(st.st_mode)) f_ = std::fopen(dest_.c_str(), "wb");
+            return;
+        }
         const int fd = createTemporary(dest_, temp_);
         if (fd < 0) return;
         if (stat(dest_.c_str(), &st) == 0) (void)fchmod(fd, st.st_mode & 07777);
@@ -89,6 +94,11 @@ uint64_t FileSink::tell() const {
 
 bool FileSink::commit() noexcept {
     if (!f_) return false;
+    if (temp_.empty()) {  // written directly
+        const bool good = std::fclose(f_) == 0 && ok_;
+        f_ = nullptr;
+        return ok_ = good;
+    }
     bool good = ok_ && std::fflush(f_) == 0 && fsync(fileno(f_)) == 0;
     good = std::fclose(f_) == 0 && good;
     f_ = nullptr;
@@ -102,7 +112,7 @@ void FileSink::abandon() noexcept {
     if (!f_) return;
     std::fclose(f_);
     f_ = nullptr;
-    unlink(temp_.c_str());
+    if (!temp_.empty()) unlink(temp_.c_str());
     ok_ = false;
 }
 

@@ -132,7 +132,8 @@ private:
 // any write, the sync or the rename fails, or the sink is destroyed without commit(), the
 // temporary file is removed and an existing destination is left exactly as it was. A new file
 // gets the mode a plain create would give it; a replaced file keeps its mode. A destination
-// that is a symbolic link is written through the link.
+// that is a symbolic link is written through the link; one that is a device or a pipe is
+// written directly (nothing there to keep); a folder cannot be opened.
 class FileSink final : public ByteSink {
 public:
     explicit FileSink(const char* path) noexcept;
