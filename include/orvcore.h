@@ -3,8 +3,38 @@
  *
  * State is process-wide: the engine holds one page at a time and every function works on
  * it. Functions take and return 32-bit integers, pointers, 32-bit floats and
- * zero-terminated strings. Failures never escape: an operation that fails sets the
- * last-error text (ORV_GetLastError) and returns its default result.
+ * zero-terminated strings. Failures never escape: an operation that fails returns its
+ * default result (0, null, or nothing) and leaves the engine usable.
+ *
+ * The last-error text (ORV_GetLastError) is set only by the functions listed here, only when
+ * they fail, and is never cleared (success leaves the previous text in place). A failure is
+ * a failed allocation or any other internal fault; for the file writers also a write that
+ * could not be completed (the old file at the path is then kept); for
+ * ORV_LoadRGBA32LayerCompressed also a stream that is not exactly the layer's bytes.
+ * Every function not listed reports nothing: check its result instead.
+ *   "<name> Excpt" (the name without ORV_): ORV_BlurPaintLayerAlpha, ORV_ClearUndo,
+ *     ORV_CreateImage, ORV_CreateLayer (also a layer too large to hold), ORV_CreateTexture,
+ *     ORV_DeleteImage, ORV_DeleteLayer, ORV_DeleteNewRGBA, ORV_IPLAllocDstBuffer24/32,
+ *     ORV_IPLAllocSrcBuffer24/32, ORV_IPLFreeDstBuffer24/32, ORV_IPLFreeSrcBuffer24/32,
+ *     ORV_IPLMaskEllipse, ORV_IPLMaskRectangle, ORV_IPLMaskWand,
+ *     ORV_LoadRGBA32LayerCompressed, ORV_MakeWebPic, ORV_NewSize, ORV_ReadFromFile,
+ *     ORV_SetBrushShape, ORV_SetTool, ORV_WriteToFileRGB24.
+ *   "ClearUndo Excpt": also ORV_SetUndoLevels. "SaveUndoBuf Excpt": ORV_SaveUndoBuffer;
+ *     its discarding of redo entries reports "RemoveAdandonedUndo Excpt".
+ *   "SetBrushShape Excpt": also ORV_SetBrushShape_ORIGINAL and the shape step of ORV_SetTool.
+ *   "MakeRandArrayByte Excpt": making a random array in ORV_CreateImage, ORV_NewSize,
+ *     ORV_SetPixColorVary, ORV_SetPixLumVary.
+ *   "GetRGBA32Layer Excpt": ORV_GetRGBA32LayerCompressed. "IPLImageProc Excpt":
+ *     ORV_IPLImageProcess. "GetResizedNewRGB24 Excpt": ORV_GetResizedNewRGBA24.
+ *     "LoadRGBA32Layer Excpt": ORV_LoadRGBA32Layer_BAD. "MakeThumbnails Excpt":
+ *     ORV_MakeThumbnail.
+ *   "CreateNewRGBA Excpt": making the loaded-image buffer (file reading and the other
+ *     functions that fill it).
+ *   "ORV_GetColorAtMerged Excpt", "ORV_SavePageToFileRGB24 Excpt",
+ *     "ORV_SavePageToFileRGB32 Excpt": the functions of those names.
+ *
+ * Host buffers: every function that takes a stride refuses one smaller than the bytes of a
+ * row (negative strides included) and then does nothing.
  *
  * Pixel forms: layers hold RGBA64 (four unsigned 16-bit channels, red, green, blue, alpha);
  * host buffers are RGBA32 (r, g, b, a bytes) or RGB24 (r, g, b bytes); ORV_Render writes

@@ -109,7 +109,7 @@ TEST(ImageScriptFiles, RenderFillSourceAndEffects) {
     EncodeParams p;
     p.width = p.height = 2;
     ASSERT_TRUE(encodeWithRows(startPngRows, false, rgb, p, sink));
-    ASSERT_TRUE(sink.close());
+    ASSERT_TRUE(sink.commit());
 
     RgbaImage out;
     const std::string fill = dir.write("fill.txt", "orv-image-script 1\nsize 3 2\nfill 10 20 30 40\n");

@@ -12,6 +12,15 @@ namespace {
 // Files are read with metafiles rendered over the paint colour.
 uint32_t paintBackground() { return metafileBackground(engine().brush.settings.currentColor); }
 
+// The file writers keep their results (1/0 for the buffer writers, always 0 for the others);
+// a write that was started and failed leaves any old file in place and sets the operation's
+// last-error text where it has one.
+template <class R>
+R noteFailedWrite(FileWrite w, StepReport& report, const char* text, R written, R failed) {
+    if (w == FileWrite::Failed && text) report.fail(text);
+    return w == FileWrite::Written ? written : failed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -32,41 +41,43 @@ ORV_API int32_t ORV_CALL ORV_ReadFromFileRGBA32(void* dst, int32_t width, int32_
         return readIntoBuffer(path, static_cast<uint8_t*>(dst), width, height, 4, paintBackground()) ? 1 : 0;
     });
 }
+
 ORV_API int32_t ORV_CALL ORV_WriteToFileRGB24(const void* src, int32_t width, int32_t height, const char* path,
                                               const char* extension, int32_t dpi) {
-    return guarded(err::WriteToFileRGB24, 0, [&] {
-        return writeImageBuffer(static_cast<const uint8_t*>(src), width, height, 3, path, extension, dpi);
+    return guarded(err::WriteToFileRGB24, 0, [&](StepReport& r) {
+        return noteFailedWrite(writeImageBuffer(static_cast<const uint8_t*>(src), width, height, 3, path, extension, dpi),
+                               r, err::WriteToFileRGB24, 1, 0);
     });
 }
 ORV_API int32_t ORV_CALL ORV_WriteToFileRGBA32(const void* src, int32_t width, int32_t height, const char* path,
                                                const char* extension, int32_t dpi) {
     return guarded(nullptr, 0, [&] {
-        return writeImageBuffer(static_cast<const uint8_t*>(src), width, height, 4, path, extension, dpi);
+        return writeImageBuffer(static_cast<const uint8_t*>(src), width, height, 4, path, extension, dpi) ==
+                       FileWrite::Written
+                   ? 1
+                   : 0;
     });
 }
-// The page writers report nothing: the result is 0 whether or not the file was written.
 ORV_API int32_t ORV_CALL ORV_SavePageToFileRGB24(const char* path, const char* extension, int32_t dpi) {
-    return guarded(err::SavePageToFileRGB24, 0, [&] {
-        savePageToFile(engine().page, path, extension, dpi, 3, mergedRowSource(engine().page));
-        return 0;
+    return guarded(err::SavePageToFileRGB24, 0, [&](StepReport& r) {
+        return noteFailedWrite(savePageToFile(engine().page, path, extension, dpi, 3, mergedRowSource(engine().page)),
+                               r, err::SavePageToFileRGB24, 0, 0);
     });
 }
 ORV_API int32_t ORV_CALL ORV_SavePageToFileRGB32(const char* path, const char* extension, int32_t dpi) {
-    return guarded(err::SavePageToFileRGB32, 0, [&] {
-        savePageToFile(engine().page, path, extension, dpi, 4, mergedRowSource(engine().page));
-        return 0;
+    return guarded(err::SavePageToFileRGB32, 0, [&](StepReport& r) {
+        return noteFailedWrite(savePageToFile(engine().page, path, extension, dpi, 4, mergedRowSource(engine().page)),
+                               r, err::SavePageToFileRGB32, 0, 0);
     });
 }
 ORV_API int32_t ORV_CALL ORV_MakeThumbnail(const char* source, const char* destination) {
-    return guarded(err::MakeThumbnail, 0, [&] {
-        makeThumbnail(source, destination);
-        return 0;
+    return guarded(err::MakeThumbnail, 0, [&](StepReport& r) {
+        return noteFailedWrite(makeThumbnail(source, destination), r, err::MakeThumbnail, 0, 0);
     });
 }
 ORV_API int32_t ORV_CALL ORV_MakeWebPic(const char* source, const char* destination, int32_t maxWidth, int32_t maxHeight) {
-    return guarded(err::MakeWebPic, 0, [&] {
-        makeWebPic(source, destination, maxWidth, maxHeight);
-        return 0;
+    return guarded(err::MakeWebPic, 0, [&](StepReport& r) {
+        return noteFailedWrite(makeWebPic(source, destination, maxWidth, maxHeight), r, err::MakeWebPic, 0, 0);
     });
 }
 ORV_API int32_t ORV_CALL ORV_GetNewRGBAWidth(void) {

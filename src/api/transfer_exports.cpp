@@ -10,10 +10,16 @@ const uint8_t* bytes(const void* p) { return static_cast<const uint8_t*>(p); }
 uint8_t* bytes(void* p) { return static_cast<uint8_t*>(p); }
 LayerRecord* slot(int32_t layer) { return engine().page.layers.presentLayer(layer); }
 LayerRecord* current() { return engine().page.currentLayerIfPresent(); }
-// The first pixel of the rectangle at (x, y) of an RGBA64 buffer srcStridePixels wide.
+// The first pixel of the rectangle at (x, y) of an RGBA64 buffer srcStridePixels wide; null
+// when the corner lies before the buffer or its offset cannot be addressed.
 const uint8_t* rectStart(const void* src, int32_t x, int32_t y, int32_t srcStridePixels) {
-    return src ? bytes(src) + (static_cast<ptrdiff_t>(y) * srcStridePixels + x) * 8 : nullptr;
+    ptrdiff_t at = 0;
+    if (!src || x < 0 || y < 0 || srcStridePixels < 0 || __builtin_mul_overflow(ptrdiff_t(y), ptrdiff_t(srcStridePixels), &at) ||
+        __builtin_add_overflow(at, ptrdiff_t(x), &at) || __builtin_mul_overflow(at, ptrdiff_t(8), &at))
+        return nullptr;
+    return bytes(src) + at;
 }
+ptrdiff_t packedStride(int32_t width, int bytesPerPixel) { return ptrdiff_t(width) * bytesPerPixel; }
 }  // namespace
 
 extern "C" {
@@ -94,11 +100,13 @@ ORV_API void ORV_CALL ORV_GetRGB24FromRGBA64Rect(void* dst, int32_t dstStride, c
 }
 ORV_API void ORV_CALL ORV_RGBA64RectToRGBA32(const void* src, int32_t x, int32_t y, int32_t width, int32_t height,
                                              int32_t srcStridePixels, int32_t, void* dst) {
-    guarded(nullptr, [&] { rgba64ToRGBA32(bytes(dst), width * 4, rectStart(src, x, y, srcStridePixels), srcStridePixels * 8, width, height); });
+    guarded(nullptr, [&] { rgba64ToRGBA32(bytes(dst), packedStride(width, 4), rectStart(src, x, y, srcStridePixels),
+                                       packedStride(srcStridePixels, 8), width, height); });
 }
 ORV_API void ORV_CALL ORV_RGBA64RectToRGBA24(const void* src, int32_t x, int32_t y, int32_t width, int32_t height,
                                              int32_t srcStridePixels, int32_t, void* dst) {
-    guarded(nullptr, [&] { rgba64ToRGB24(bytes(dst), width * 3, rectStart(src, x, y, srcStridePixels), srcStridePixels * 8, width, height); });
+    guarded(nullptr, [&] { rgba64ToRGB24(bytes(dst), packedStride(width, 3), rectStart(src, x, y, srcStridePixels),
+                                      packedStride(srcStridePixels, 8), width, height); });
 }
 ORV_API void ORV_CALL ORV_RGBToRGBA(void* dst, int32_t width, int32_t height, const void* src) {
     guarded(nullptr, [&] { rgb24IntoRGBA32KeepAlpha(bytes(dst), bytes(src), width, height); });
@@ -136,7 +144,7 @@ ORV_API void ORV_CALL ORV_ClearRGBA32(void* dst, int32_t dstStride, uint8_t r, u
     });
 }
 ORV_API void ORV_CALL ORV_ClearRGBA32Buf(void* dst, int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    guarded(nullptr, [&] { clearRGBA32(bytes(dst), width * 4, width, height, {r, g, b, a}); });
+    guarded(nullptr, [&] { clearRGBA32(bytes(dst), packedStride(width, 4), width, height, {r, g, b, a}); });
 }
 ORV_API void ORV_CALL ORV_SetPixelRGB24(void* dst, int32_t dstStride, int32_t x, int32_t y, uint16_t r, uint16_t g, uint16_t b) {
     guarded(nullptr, [&] { setPixelRGB24(engine().page, bytes(dst), dstStride, x, y, r, g, b); });

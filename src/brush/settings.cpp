@@ -1,7 +1,9 @@
 #include "brush/settings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/error_texts.h"
 #include "core/last_error.h"
@@ -45,11 +47,22 @@ void setBlendPrimaryColorStrength(BrushSettings& b, int32_t a) noexcept {
     if (a > 0) b.primaryRest = 256 - a;
 }
 
-void setDensity(BrushSettings& b, int32_t a) noexcept { b.density = a - 1; }
+namespace {
+// A 64-bit result brought into int32 range: the extremes of a host argument saturate
+// instead of wrapping.
+int32_t saturate32(long double v) noexcept {
+    if (!(v > static_cast<long double>(INT32_MIN))) return INT32_MIN;
+    if (v >= static_cast<long double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+}  // namespace
+
+// density = a - 1; a = INT_MIN saturates (no grit byte is then at or below it either way).
+void setDensity(BrushSettings& b, int32_t a) noexcept { b.density = saturate32(int64_t(a) - 1); }
 
 void setAlpha(BrushSettings& b, int32_t a) noexcept {
     b.alphaPercent = a;
-    b.alphaFactor = static_cast<int32_t>(static_cast<long double>(a) * static_cast<long double>(1.28));
+    b.alphaFactor = saturate32(static_cast<long double>(a) * static_cast<long double>(1.28));
 }
 
 // rotateRadians = degrees x (1/180) x 3.14159, the constant kept as stored (not pi). The sine
@@ -64,7 +77,10 @@ void setRotateBrushMode(BrushSettings& b, int32_t mode, int32_t degrees) noexcep
 }
 
 // posterizeShift = trunc(16 x (amount - 127) x (1/127)): amount 255 gives 16, 127 gives 0.
+// The amount's range is 0..256; an amount outside it is clamped to it first, so neither the
+// derived values nor the mix formulas that multiply by it can overflow.
 void setMixMode(BrushSettings& b, int32_t mode, int32_t amount) noexcept {
+    amount = std::clamp(amount, 0, 256);
     b.mixMode = mode;
     b.mixAmount = amount;
     b.mixRest = 256 - amount;
@@ -109,7 +125,8 @@ void makeRandomByteArray(BrushState& brush, const EngineSettings& es, RandomByte
 }
 
 uint32_t pixelVaryLength(const PageGeometry& page) noexcept {
-    return static_cast<uint32_t>(3 * std::max(0, page.maxBrushSize));
+    // 3 x maxBrushSize in 64 bits; a size too large for 32 bits asks for more than can be had.
+    return static_cast<uint32_t>(std::min<int64_t>(3 * int64_t(std::max(0, page.maxBrushSize)), UINT32_MAX));
 }
 
 void setPixColorVary(const PageGeometry& page, BrushState& brush, const EngineSettings& es, int32_t v) {

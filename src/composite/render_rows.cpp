@@ -24,6 +24,7 @@
 #include "composite/blend_modes.h"
 #include "composite/render.h"
 #include "composite/render_pixel.h"
+#include "core/host_rows.h"
 #include "core/row_bands.h"
 
 namespace orv {
@@ -320,7 +321,10 @@ void renderPlan(const RenderPlan& p, RenderPath path) {
 
 void render(const Page& page, const ViewSettings& view, const LayerRecord* paint, const SelectionOverlay& selection,
             const RenderRequest& r) {
-    renderPlan(makeRenderPlan(page, view, paint, selection, r));
+    const RenderPlan plan = makeRenderPlan(page, view, paint, selection, r);
+    // The host's rows must hold the rendered columns: a smaller or negative stride is refused.
+    if (plan.empty() || !strideHolds(r.dstStride, plan.outCols, 3)) return;
+    renderPlan(plan);
 }
 
 }  // namespace orv

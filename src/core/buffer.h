@@ -26,6 +26,11 @@ inline size_t checkedSize(long long a, long long b, long long c = 1, long long d
     return static_cast<size_t>(r);
 }
 
+// The largest single buffer the engine asks for: the machine's physical memory. A larger
+// request could only fail or thrash, and is refused up front (std::bad_alloc) so that it
+// fails the same way on every allocator.
+size_t maxBufferBytes() noexcept;
+
 template <class T>
 class Buffer {
 public:
@@ -37,6 +42,7 @@ public:
     // leaving the buffer null. A zero-length allocation yields a non-null empty buffer.
     void allocate(size_t n) {
         release();
+        if (n > maxBufferBytes() / sizeof(T)) throw std::bad_alloc();
         p_.reset(new T[n]);
         n_ = n;
     }

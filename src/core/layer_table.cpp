@@ -1,6 +1,8 @@
 #include "core/layer_table.h"
 
 #include <algorithm>
+#include <climits>
+#include <new>
 #include <cstring>
 #include <utility>
 
@@ -26,6 +28,8 @@ void releaseTextureIfTexturize3(Page& page, const LayerRecord& l) {
 
 bool createLayer(LayerTable& t, int layer, int32_t width, int32_t height, const MemoryReclaimer& reclaim) {
     if (!LayerTable::validIndex(layer) || width < 0 || height < 0) return false;
+    // A row must be addressable with the layer's 32-bit stride (in values).
+    if (width > INT32_MAX / 4) throw std::bad_alloc();
     LayerRecord& l = t.slots[layer];
     if (l.present() && (l.width != width || l.height != height)) l.pixels.release();
     l.width = width;
@@ -34,15 +38,16 @@ bool createLayer(LayerTable& t, int layer, int32_t width, int32_t height, const 
     if (!l.present()) {
         const size_t n = checkedSize(width, height, 4);
         const int32_t kb = static_cast<int32_t>(std::min<long long>((static_cast<long long>(width) * height * 8) / 1024, INT32_MAX));
+        // Undo memory is given back until the layer fits; when it never does, the failure
+        // reaches the caller (the export's last-error text).
         for (;;) {
             try {
                 l.pixels.allocate(n);
                 break;
             } catch (const std::bad_alloc&) {
-                if (!reclaim || !reclaim(kb)) break;
+                if (!reclaim || !reclaim(kb)) throw;
             }
         }
-        if (!l.present()) return false;
     }
     l.pixels.fillBytes(layer == kBackgroundLayer ? 0xFF : 0x00);
     return true;

@@ -14,8 +14,9 @@ struct PageGeometry;
 using MemoryReclaimer = std::function<bool(int32_t kb)>;
 
 // Makes the slot a fresh width x height layer (slot 1 opaque white, others transparent
-// black). Returns false when the number is out of range, the size is unusable, or memory
-// stays short after every reclaim the caller offers.
+// black). Returns false when the number is out of range or a side is negative; throws
+// std::bad_alloc when the layer cannot be held (a row too long for the stride, or memory
+// still short after every reclaim the caller offers).
 bool createLayer(LayerTable& t, int layer, int32_t width, int32_t height, const MemoryReclaimer& reclaim = {});
 void deleteLayer(LayerTable& t, int layer) noexcept;
 // Makes a present layer current (a Texturize3 layer gives up the paper texture; the layer

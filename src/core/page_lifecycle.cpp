@@ -1,5 +1,9 @@
 #include "core/page_lifecycle.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/layer_table.h"
 
 namespace orv {
@@ -26,6 +30,12 @@ void releasePlanesAndResources(Page& page, const PageResources& res) {
         if (r.release) r.release(page);
 }
 
+// maxBrushSize x 4 in 64 bits, saturated to int32: a brush size too large for its buffers
+// (their allocation then fails) must not wrap into a small stride.
+int32_t brushStrideOf(int32_t maxBrushSize) noexcept {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(maxBrushSize) * 4, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 void allocateSelectionPlane(Page& page) {
@@ -40,7 +50,7 @@ void createImage(Page& page, ViewSettings& view, const PageResources& res, const
     page.pageStride = page.pageWidth * 4;
     page.ownerWindow = p.ownerWindow;
     page.maxBrushSize = p.maxBrushSize;
-    page.brushStride = p.maxBrushSize * 4;
+    page.brushStride = brushStrideOf(p.maxBrushSize);
     page.reserved = p.reserved;
     resetView(view);
 
@@ -60,7 +70,7 @@ void newSize(Page& page, ViewSettings& view, const PageResources& res, const Pag
     page.work.releaseAll();
 
     page.pageStride = page.pageWidth * 4;
-    page.brushStride = p.maxBrushSize * 4;
+    page.brushStride = brushStrideOf(p.maxBrushSize);
     page.maxBrushSize = p.maxBrushSize;
     page.reserved = p.reserved;
     resetView(view);

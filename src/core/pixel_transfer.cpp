@@ -11,6 +11,7 @@
 #include "core/coverage.h"
 #include "core/page.h"
 #include "core/fixed_point.h"
+#include "core/host_rows.h"
 #include "core/layer_table.h"
 #include "core/page_view.h"
 
@@ -18,10 +19,10 @@ namespace orv {
 
 namespace {
 
-inline const uint8_t* hostRow(const uint8_t* p, int32_t stride, int64_t y) noexcept {
+inline const uint8_t* hostRow(const uint8_t* p, ptrdiff_t stride, int64_t y) noexcept {
     return p + static_cast<ptrdiff_t>(y) * stride;
 }
-inline uint8_t* hostRow(uint8_t* p, int32_t stride, int64_t y) noexcept {
+inline uint8_t* hostRow(uint8_t* p, ptrdiff_t stride, int64_t y) noexcept {
     return p + static_cast<ptrdiff_t>(y) * stride;
 }
 
@@ -168,7 +169,9 @@ size_t count(int32_t n) noexcept { return n > 0 ? static_cast<size_t>(n) : 0; }
 
 // ---- Loads --------------------------------------------------------------------------------
 
-void loadRGBA32(Page& page, LayerRecord* l, const RGBA32Placement& p) {
+namespace {
+// The load itself; p.srcStride may be 0 (one source row read for every layer row).
+void loadRGBA32Rows(Page& page, LayerRecord* l, const RGBA32Placement& p) {
     if (!l || !l->present() || !p.src || l->width <= 0 || l->height <= 0) return;
     const size_t stride = static_cast<size_t>(l->stride);
     if (stride < static_cast<size_t>(l->width) * 4 || l->pixels.size() < stride * static_cast<size_t>(l->height)) return;
@@ -197,10 +200,15 @@ void loadRGBA32(Page& page, LayerRecord* l, const RGBA32Placement& p) {
         }
     }
 }
+}  // namespace
+
+void loadRGBA32(Page& page, LayerRecord* l, const RGBA32Placement& p) {
+    if (strideHolds(p.srcStride, p.width, 4)) loadRGBA32Rows(page, l, p);
+}
 
 void loadBGR24(Page& page, const uint8_t* src, int32_t srcStride, int32_t width, int32_t height) {
     const View16 v = pageView(page, page.currentLayerIfPresent());
-    if (!v || !src) return;
+    if (!v || !src || !strideHolds(srcStride, width, 3)) return;
     const int32_t h = std::min(v.height, height);
     const size_t n = count(std::min(v.width, width));
     for (int32_t y = 0; y < h; ++y) {
@@ -227,7 +235,7 @@ struct RowCoverage {
 template <class F>
 void forCurrentLayerRows(Page& page, const uint8_t* src, int32_t srcStride, bool useMask, F&& row) {
     const View16 v = pageView(page, page.currentLayerIfPresent());
-    if (!v || !src) return;
+    if (!v || !src || !strideHolds(srcStride, v.width, 3)) return;
     CoveragePlanes planes;
     const bool weighted = weightedLoad(page, useMask, planes);
     for (int32_t y = 0; y < v.height; ++y)
@@ -267,7 +275,7 @@ void loadRGB24ToAlpha(Page& page, const uint8_t* src, int32_t srcStride, bool us
 
 void setRGBA64(const PageGeometry& g, LayerRecord* l, const uint8_t* src, int32_t srcStride) {
     const View16 v = pageView(g, l);
-    if (!v || !src) return;
+    if (!v || !src || !strideHolds(srcStride, v.width, 8)) return;
     forPageRows(v, src, srcStride, [&](const uint8_t* s, uint16_t* d) { std::memcpy(d, s, static_cast<size_t>(v.width) * 8); });
 }
 
@@ -275,19 +283,19 @@ void setRGBA64(const PageGeometry& g, LayerRecord* l, const uint8_t* src, int32_
 
 void getRGBA32(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {
     const View16 v = pageView(g, l);
-    if (!v || !dst) return;
+    if (!v || !dst || !strideHolds(dstStride, v.width, 4)) return;
     forPageRows(v, dst, dstStride, [&](uint8_t* d, const uint16_t* s) { rowRGBA64ToRGBA32(s, d, count(v.width)); });
 }
 
 void getRGB24(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {
     const View16 v = pageView(g, l);
-    if (!v || !dst) return;
+    if (!v || !dst || !strideHolds(dstStride, v.width, 3)) return;
     forPageRows(v, dst, dstStride, [&](uint8_t* d, const uint16_t* s) { rowRGBA64ToRGB24(s, d, count(v.width)); });
 }
 
 void getGrayFromAlpha(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {
     const View16 v = pageView(g, l);
-    if (!v || !dst) return;
+    if (!v || !dst || !strideHolds(dstStride, v.width, 3)) return;
     forPageRows(v, dst, dstStride, [&](uint8_t* d, const uint16_t* s) {
         for (size_t i = 0, n = count(v.width); i < n; ++i, s += 4, d += 3) d[0] = d[1] = d[2] = hi8(s[3]);
     });
@@ -296,7 +304,7 @@ void getGrayFromAlpha(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32
 void getRGBA64Rect(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride, int32_t x, int32_t y,
                    int32_t width, int32_t height) {
     const View16 v = pageView(g, l);
-    if (!v || !dst) return;
+    if (!v || !dst || !strideHolds(dstStride, width, 8)) return;
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
     const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + width, v.width);
     const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + height, v.height);
@@ -308,13 +316,13 @@ void getRGBA64Rect(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t 
 
 // ---- Conversions --------------------------------------------------------------------------
 
-void rgba64ToRGBA32(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride, int32_t width, int32_t height) {
-    if (!dst || !src) return;
+void rgba64ToRGBA32(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride, int32_t width, int32_t height) {
+    if (!dst || !src || !strideHolds(dstStride, width, 4) || !strideHolds(srcStride, width, 8)) return;
     for (int32_t y = 0; y < height; ++y) rowRGBA64BytesToRGBA32(hostRow(src, srcStride, y), hostRow(dst, dstStride, y), count(width));
 }
 
-void rgba64ToRGB24(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride, int32_t width, int32_t height) {
-    if (!dst || !src) return;
+void rgba64ToRGB24(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride, int32_t width, int32_t height) {
+    if (!dst || !src || !strideHolds(dstStride, width, 3) || !strideHolds(srcStride, width, 8)) return;
     for (int32_t y = 0; y < height; ++y) rowRGBA64BytesToRGB24(hostRow(src, srcStride, y), hostRow(dst, dstStride, y), count(width));
 }
 
@@ -409,11 +417,11 @@ void clearLayerMaskedAlpha(Page& page, Color8 c) {
         return;  // no temporary buffer: nothing happens
     }
     for (size_t i = 0; i < row.size(); i += 4) row[i] = c.r, row[i + 1] = c.g, row[i + 2] = c.b, row[i + 3] = c.a;
-    loadRGBA32(page, l, {row.data(), 0, 0, 0, l->width, l->height, true});
+    loadRGBA32Rows(page, l, {row.data(), 0, 0, 0, l->width, l->height, true});
 }
 
 void clearRGBA64(const PageGeometry& g, uint8_t* dst, int32_t dstStride, const uint16_t rgba[4]) {
-    if (!dst) return;
+    if (!dst || !strideHolds(dstStride, g.pageWidth, 8)) return;
     uint8_t px[8];
     std::memcpy(px, rgba, 8);
     const size_t n = count(g.pageWidth);
@@ -423,8 +431,8 @@ void clearRGBA64(const PageGeometry& g, uint8_t* dst, int32_t dstStride, const u
     }
 }
 
-void clearRGBA32(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height, Color8 c) {
-    if (!dst) return;
+void clearRGBA32(uint8_t* dst, ptrdiff_t dstStride, int32_t width, int32_t height, Color8 c) {
+    if (!dst || !strideHolds(dstStride, width, 4)) return;
     const size_t n = count(width);
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* d = hostRow(dst, dstStride, y);
@@ -434,7 +442,7 @@ void clearRGBA32(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height,
 
 void setPixelRGB24(const PageGeometry& g, uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, uint16_t r, uint16_t gr,
                    uint16_t b) {
-    if (!dst || x < 0 || y < 0 || x >= g.pageWidth || y >= g.pageHeight) return;
+    if (!dst || x < 0 || y < 0 || x >= g.pageWidth || y >= g.pageHeight || !strideHolds(dstStride, g.pageWidth, 3)) return;
     uint8_t* p = hostRow(dst, dstStride, y) + static_cast<size_t>(x) * 3;
     p[0] = hi8(r);
     p[1] = hi8(gr);

@@ -4,8 +4,11 @@
 // high byte. Operations on a layer do nothing for a null layer or a null buffer. Except
 // for the positioned RGBA32 load, layers are addressed with the page geometry (pageHeight
 // rows of pageStride values); a layer smaller than the page is skipped. Host buffers are
-// the caller's: full-page reads and writes assume pageHeight rows of the given stride.
+// the caller's: full-page reads and writes assume pageHeight rows of the given stride. A
+// stride smaller than the row's bytes (strideHolds, core/host_rows.h) makes an operation do
+// nothing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/layer.h"
@@ -56,8 +59,8 @@ void getRGBA64Rect(const PageGeometry& g, LayerRecord* layer, uint8_t* dst, int3
 // ---- Buffer conversions (caller's buffers, no clipping) -------------------------------------
 
 // width x height pixels, high bytes; strides in bytes.
-void rgba64ToRGBA32(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride, int32_t width, int32_t height);
-void rgba64ToRGB24(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride, int32_t width, int32_t height);
+void rgba64ToRGBA32(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride, int32_t width, int32_t height);
+void rgba64ToRGB24(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride, int32_t width, int32_t height);
 // Packed buffers of width x height pixels.
 void rgb24IntoRGBA32KeepAlpha(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height);
 void rgba32ToRGB24(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height);
@@ -80,7 +83,7 @@ void clearLayerMasked(Page& page, Color8 c);
 void clearLayerMaskedAlpha(Page& page, Color8 c);
 // pageWidth x pageHeight pixels of a caller's buffer.
 void clearRGBA64(const PageGeometry& g, uint8_t* dst, int32_t dstStride, const uint16_t rgba[4]);
-void clearRGBA32(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height, Color8 c);
+void clearRGBA32(uint8_t* dst, ptrdiff_t dstStride, int32_t width, int32_t height, Color8 c);
 // Writes r >> 8, g >> 8, b >> 8 at (x, y) when it lies on the page.
 void setPixelRGB24(const PageGeometry& g, uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, uint16_t r, uint16_t gr,
                    uint16_t b);

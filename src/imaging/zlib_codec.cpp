@@ -94,4 +94,9 @@ Inflated inflateBuffer(const uint8_t* src, size_t n, uint8_t* dst, size_t dstSiz
     return {status, written};
 }
 
+bool inflateExactly(const uint8_t* src, size_t n, uint8_t* dst, size_t dstSize) {
+    const Inflated r = inflateBuffer(src, n, dst, dstSize);
+    return r.status == InflateStatus::Complete && r.bytes == dstSize;
+}
+
 }  // namespace orv

@@ -26,5 +26,8 @@ struct Inflated {
 // writes past dst or reads past src, whatever the bytes say. Throws std::bad_alloc when
 // zlib runs out of memory.
 Inflated inflateBuffer(const uint8_t* src, size_t n, uint8_t* dst, size_t dstSize);
+// True when src holds one complete stream (checksum verified) of exactly dstSize bytes; the
+// bytes are then in dst. Otherwise dst holds scratch and must not be used.
+bool inflateExactly(const uint8_t* src, size_t n, uint8_t* dst, size_t dstSize);
 
 }  // namespace orv

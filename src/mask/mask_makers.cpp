@@ -1,6 +1,8 @@
 #include "mask/mask_makers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +28,11 @@ void selectWhere(Page& page, const uint8_t* buf, uint16_t value, Pred&& selected
     for (size_t i = 0; i < n; ++i) m[i] = selected(buf + i * BytesPerPixel) ? value : m[i];
 }
 
+// A reference level of the range makers brought into -512..767. Pixel levels are 0..255 and
+// the range limit at most 256, so a reference beyond those bounds matches nothing either way;
+// clamping it first keeps every difference far from overflow without changing a result.
+int32_t rangeReference(int64_t v) noexcept { return static_cast<int32_t>(std::clamp<int64_t>(v, -512, 767)); }
+
 }  // namespace
 
 bool hueWithin(double h, double h0, double limit) noexcept {
@@ -50,6 +57,7 @@ void maskFromRgbaColorDistance(Page& page, const uint8_t* rgba, Rgb c, uint32_t 
 void maskFromRgbaColorRange(Page& page, const uint8_t* rgba, Rgb c, int32_t tolerance, int32_t a) noexcept {
     if (!validTolerancePercent(tolerance)) return;
     const int32_t T = rangeLimit8(tolerance);
+    c = {rangeReference(c.r), rangeReference(c.g), rangeReference(c.b)};
     selectWhere<4>(page, rgba, maskFromStrength(a), [c, T](const uint8_t* p) {
         return (std::abs(p[0] - c.r) <= T) & (std::abs(p[1] - c.g) <= T) & (std::abs(p[2] - c.b) <= T);
     });
@@ -58,13 +66,14 @@ void maskFromRgbaColorRange(Page& page, const uint8_t* rgba, Rgb c, int32_t tole
 void maskFromRgbaAlphaRange(Page& page, const uint8_t* rgba, int32_t alpha, int32_t tolerance, int32_t a) noexcept {
     if (!validTolerancePercent(tolerance)) return;
     const int32_t T = rangeLimit8(tolerance);
+    alpha = rangeReference(alpha);
     selectWhere<4>(page, rgba, maskFromStrength(a), [alpha, T](const uint8_t* p) { return std::abs(p[3] - alpha) <= T; });
 }
 
 void maskFromRgbaLuminanceRange(Page& page, const uint8_t* rgba, Rgb c, int32_t tolerance, int32_t a) noexcept {
     if (!validTolerancePercent(tolerance)) return;
     const int32_t T = rangeLimit8(tolerance);
-    const int32_t ref = (c.r + c.g + c.b) / 3;
+    const int32_t ref = rangeReference((int64_t(c.r) + c.g + c.b) / 3);
     selectWhere<4>(page, rgba, maskFromStrength(a), [ref, T](const uint8_t* p) {
         return std::abs((p[0] + p[1] + p[2]) / 3 - ref) <= T;
     });

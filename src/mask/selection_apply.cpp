@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/coverage.h"
+#include "core/host_rows.h"
 #include "core/page.h"
 #include "core/page_view.h"
 #include "mask/mask_buffer.h"
@@ -30,7 +31,7 @@ PageSpan clipToPage(const PageGeometry& page, int64_t x, int64_t y, int64_t widt
 void applyMaskToAlphaRect(Page& page, uint8_t* rgba, ptrdiff_t stride, int32_t left, int32_t top, int32_t right,
                           int32_t bottom) noexcept {
     const uint16_t* m = pageMask(page);
-    if (!m || !rgba) return;
+    if (!m || !rgba || !strideHolds(stride, int64_t(right) - left + 1, 4)) return;
     const PageSpan c = clipToPage(page, left, top, int64_t(right) - left + 1, int64_t(bottom) - top + 1);
     if (c.empty()) return;
     const int32_t W = page.pageWidth;
@@ -78,8 +79,9 @@ void adjustByMaskAndTexture(Page& page, uint8_t* rgba, int32_t width, int32_t he
 void replaceFromAlphaRange(const PageGeometry& page, uint8_t* rgba, int32_t alpha, int32_t tolerance, const uint8_t color[4]) noexcept {
     if (!rgba || !validTolerancePercent(tolerance)) return;
     const int32_t T = rangeLimit8(tolerance);
+    // Differences in 64 bits: an alpha of INT_MIN matches nothing instead of overflowing.
     for (size_t i = 0, n = page.pixelCount(); i < n; ++i, rgba += 4)
-        if (std::abs(rgba[3] - alpha) <= T) std::copy_n(color, 4, rgba);
+        if (std::llabs(int64_t(rgba[3]) - alpha) <= T) std::copy_n(color, 4, rgba);
 }
 
 void colorFromFloodMap(const PageGeometry& page, uint8_t* rgba, const uint8_t* map, const uint8_t color[4]) noexcept {

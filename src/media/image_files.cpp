@@ -56,14 +56,14 @@ bool readIntoBuffer(const char* path, uint8_t* dst, int32_t width, int32_t heigh
     return true;
 }
 
-int32_t writeImageBuffer(const uint8_t* pixels, int32_t width, int32_t height, int channels, const char* path,
-                         const char* extension, int32_t dpi) {
+FileWrite writeImageBuffer(const uint8_t* pixels, int32_t width, int32_t height, int channels, const char* path,
+                           const char* extension, int32_t dpi) {
     const ImageFormatRow* f = formatForExtension(extension);
-    if (!f || !f->buffer.has(channels) || !pixels || width <= 0 || height <= 0) return 0;
+    if (!f || !f->buffer.has(channels) || !pixels || width <= 0 || height <= 0) return FileWrite::NotOffered;
     FileSink sink(path);
-    if (!sink.isOpen()) return 0;
-    bool good = writeBufferAs(*f, pixels, width, height, channels, dpi, sink);
-    return sink.close() && good ? 1 : 0;
+    if (!sink.isOpen()) return FileWrite::Failed;
+    const bool good = writeBufferAs(*f, pixels, width, height, channels, dpi, sink);
+    return good && sink.commit() ? FileWrite::Written : FileWrite::Failed;
 }
 
 namespace {
@@ -74,10 +74,10 @@ int32_t side(float v) noexcept { return v >= 1.0f ? static_cast<int32_t>(v) : 1;
 // Reads the source, scales its colour to the size sizeOf gives and writes it through the
 // format's row encoder without a resolution record.
 template <class SizeFn>
-void writeScaled(const char* source, const char* destination, SizeFn sizeOf, ImageFormat format, int quality) {
+FileWrite writeScaled(const char* source, const char* destination, SizeFn sizeOf, ImageFormat format, int quality) {
     const ImageFormatRow& f = *formatRow(format);
     RgbaImage img;
-    if (!readImageFile(source, kWhiteBackground, img)) return;
+    if (!readImageFile(source, kWhiteBackground, img)) return FileWrite::NotOffered;
     const int32_t w = img.width, h = img.height;
     const PictureSize size = sizeOf(w, h);
     std::vector<uint8_t> rgb(checkedSize(w, h, 3));
@@ -92,9 +92,9 @@ void writeScaled(const char* source, const char* destination, SizeFn sizeOf, Ima
     p.channels = 3;
     p.quality = quality;
     FileSink sink(destination);
-    if (!sink.isOpen()) return;
-    encodeWithRows(f.rows, f.bottomUp, scaled.data(), p, sink);
-    sink.close();
+    if (!sink.isOpen()) return FileWrite::Failed;
+    const bool good = encodeWithRows(f.rows, f.bottomUp, scaled.data(), p, sink);
+    return good && sink.commit() ? FileWrite::Written : FileWrite::Failed;
 }
 
 }  // namespace
@@ -115,13 +115,13 @@ PictureSize webPicSize(int32_t width, int32_t height, int32_t maxWidth, int32_t 
     return s;
 }
 
-void makeThumbnail(const char* source, const char* destination) {
-    writeScaled(source, destination, thumbnailSize, ImageFormat::Bmp, 0);
+FileWrite makeThumbnail(const char* source, const char* destination) {
+    return writeScaled(source, destination, thumbnailSize, ImageFormat::Bmp, 0);
 }
 
-void makeWebPic(const char* source, const char* destination, int32_t maxWidth, int32_t maxHeight) {
+FileWrite makeWebPic(const char* source, const char* destination, int32_t maxWidth, int32_t maxHeight) {
     auto size = [&](int32_t w, int32_t h) { return webPicSize(w, h, maxWidth, maxHeight); };
-    writeScaled(source, destination, size, ImageFormat::Jpeg, 75);
+    return writeScaled(source, destination, size, ImageFormat::Jpeg, 75);
 }
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "imaging/codecs/codec.h"
+#include "media/file_write.h"
 #include "media/media_state.h"
 
 namespace orv {
@@ -32,17 +33,17 @@ bool readIntoBuffer(const char* path, uint8_t* dst, int32_t width, int32_t heigh
                     uint32_t metafileBackground);
 
 // Writes packed RGB24 (channels 3) or RGBA32 (channels 4) pixels in the format the
-// extension names. 0 for an extension that writer does not offer (the path is then not
-// touched), else 1 when the file was written completely.
-int32_t writeImageBuffer(const uint8_t* pixels, int32_t width, int32_t height, int channels, const char* path,
+// extension names. An existing file at the path is replaced only once the new one is
+// complete.
+FileWrite writeImageBuffer(const uint8_t* pixels, int32_t width, int32_t height, int channels, const char* path,
                          const char* extension, int32_t dpi);
 
 // Thumbnail: 100 pixels on the longer side, the other truncate(100 / longer x shorter),
 // written as a 24-bit BMP without resolution.
-void makeThumbnail(const char* source, const char* destination);
+FileWrite makeThumbnail(const char* source, const char* destination);
 // Web picture: fitted inside maxWidth x maxHeight keeping the aspect, never enlarged, written
 // as a quality-75 JPEG without resolution.
-void makeWebPic(const char* source, const char* destination, int32_t maxWidth, int32_t maxHeight);
+FileWrite makeWebPic(const char* source, const char* destination, int32_t maxWidth, int32_t maxHeight);
 
 struct PictureSize {
     int32_t width, height;

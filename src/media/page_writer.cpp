@@ -15,21 +15,21 @@ PageRowSource mergedRowSource(Page& page) {
     return [&page](int32_t y, uint16_t* row) { mergeRect(page, row, 0, y, page.pageWidth, 1); };
 }
 
-bool savePageToFile(const PageGeometry& g, const char* path, const char* extension, int32_t dpi, int channels,
-                    const PageRowSource& rows) {
+FileWrite savePageToFile(const PageGeometry& g, const char* path, const char* extension, int32_t dpi, int channels,
+                         const PageRowSource& rows) {
     const ImageFormatRow* f = formatForExtension(extension);
     const int32_t w = g.pageWidth, h = g.pageHeight;
-    if (!f || !f->page.has(channels) || w <= 0 || h <= 0) return false;
+    if (!f || !f->page.has(channels) || w <= 0 || h <= 0) return FileWrite::NotOffered;
     std::vector<uint16_t> row64;
     std::vector<uint8_t> out;
     try {
         row64.resize(size_t(w) * 4);
         out.resize(size_t(w) * size_t(channels));
     } catch (const std::bad_alloc&) {
-        return false;
+        return FileWrite::NotOffered;
     }
     FileSink sink(path);
-    if (!sink.isOpen()) return false;
+    if (!sink.isOpen()) return FileWrite::Failed;
     std::unique_ptr<RowEncoder> enc = startPageRowsAs(*f, sink, w, h, channels, dpi);
     bool good = enc != nullptr;
     const uint8_t* src = reinterpret_cast<const uint8_t*>(row64.data());
@@ -43,7 +43,7 @@ bool savePageToFile(const PageGeometry& g, const char* path, const char* extensi
     }
     good = enc && enc->finish() && good;
     enc.reset();
-    return sink.close() && good;
+    return good && sink.commit() ? FileWrite::Written : FileWrite::Failed;
 }
 
 }  // namespace orv

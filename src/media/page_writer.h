@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/page.h"
+#include "media/file_write.h"
 
 namespace orv {
 
@@ -17,9 +18,9 @@ PageRowSource mergedRowSource(Page& page);
 
 // Writes a page of the given size with the page writer the extension's format offers for 3
 // (RGB) or 4 (RGBA) channels. An extension without such a writer, an empty page or rows
-// that cannot be allocated write nothing (the path is not touched). Returns whether the file
-// was written completely.
-bool savePageToFile(const PageGeometry& g, const char* path, const char* extension, int32_t dpi, int channels,
+// that cannot be allocated write nothing (NotOffered). An existing file at the path is
+// replaced only once the new one is complete.
+FileWrite savePageToFile(const PageGeometry& g, const char* path, const char* extension, int32_t dpi, int channels,
                     const PageRowSource& rows);
 
 }  // namespace orv

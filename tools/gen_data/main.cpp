@@ -100,7 +100,7 @@ bool writePng(const fs::path& path, const Grey& g) {
     p.height = g.h;
     p.channels = 3;
     const bool ok = sink.isOpen() && orv::encodeWithRows(orv::startPngRows, false, rgb.data(), p, sink);
-    return sink.close() && ok;
+    return ok && sink.commit();
 }
 
 bool writeText(const fs::path& path, const std::string& text) {

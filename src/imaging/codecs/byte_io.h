@@ -3,12 +3,14 @@
 // A ByteReader walks a span of bytes already in memory. Every read is bounds-checked; a read
 // past the end sets a sticky failure flag and yields zeros, so a decoder tests ok() once after
 // a group of reads instead of after each one. A ByteSink receives encoded bytes; the file sink
-// remembers the first failed write so an encoder can report failure at the end.
+// remembers the first failed write so an encoder can report failure at the end, and replaces
+// its destination only once the whole file is written.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -124,7 +126,14 @@ private:
     size_t pos_ = 0;
 };
 
-// Writes to a file opened for binary writing; closes it on destruction.
+// Writes a file so that a failed write never harms the file it replaces. The bytes go to a
+// temporary file beside the destination (same folder, so the final rename stays on one file
+// system); commit() flushes it, syncs it to the disk and renames it over the destination. If
+// any write, the sync or the rename fails, or the sink is destroyed without commit(), the
+// temporary file is removed and an existing destination is left exactly as it was. A new file
+// gets the mode a plain create would give it; a replaced file keeps its mode. A destination
+// that is a symbolic link is written through the link; one that is a device or a pipe is
+// written directly (nothing there to keep); a folder cannot be opened.
 class FileSink final : public ByteSink {
 public:
     explicit FileSink(const char* path) noexcept;
@@ -137,12 +146,16 @@ public:
     bool ok() const override { return f_ && ok_; }
     bool seek(uint64_t at) override;
     uint64_t tell() const override;
-    // Flushes and closes; false when a write or the close failed.
-    bool close() noexcept;
+    // Makes the written bytes the destination's content. False (destination unchanged) when a
+    // write, the flush, the sync or the rename failed; the sink is closed either way.
+    bool commit() noexcept;
+    // Drops everything written; the destination is unchanged.
+    void abandon() noexcept;
 
 private:
     std::FILE* f_ = nullptr;
     bool ok_ = true;
+    std::string dest_, temp_;
 };
 
 // Reads a whole file into memory; false when it cannot be opened or read, or is larger than
