@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "brush/brush_state.h"
+#include "brush/image_brush.h"
 #include "composite/composite_state.h"
 #include "core/last_error.h"
 #include "core/page.h"
@@ -27,6 +28,7 @@ struct EngineState {
     MaskState mask;
     UndoState undo;
     BrushState brush;
+    ImageBrushState imageBrush;  // process-wide; only its sized and turned pictures follow the page
     CompositeState composite;
     EffectsState effects;
     TabletState tablet;
