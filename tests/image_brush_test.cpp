@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "imaging/codecs/codec.h"
 #include "imaging/codecs/formats.h"
 #include "imaging/resample.h"
+#include "imaging/rotate.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -258,6 +260,34 @@ TEST_F(ImageBrushPage, TurnsCounterClockwiseAndStaysInsideAtAnyAngle) {
         }
     }
     EXPECT_STREQ(ORV_GetLastError(), "");
+}
+
+// The per-dab turn against the literal one on seeded random pictures, with runs of
+// transparent and opaque pixels so both the alpha weighting and the edges are exercised.
+TEST(ImageBrushTurn, FastTurnStaysWithinOneStepOfTheLiteralOne) {
+    std::mt19937 rng(2024);
+    for (int side : {1, 2, 3, 8, 17, 64}) {
+        RgbaImage src;
+        src.resize(side, side);
+        for (size_t i = 0; i < src.rgba.size(); i += 4) {
+            for (int c = 0; c < 4; ++c) src.rgba[i + c] = static_cast<uint8_t>(rng());
+            const unsigned kind = rng() % 4;
+            if (kind == 0) src.rgba[i + 3] = 0;
+            if (kind == 1) src.rgba[i + 3] = 255;
+        }
+        for (double deg : {0.0, 1.0, 30.0, 45.0, 90.0, 137.0, 180.0, 270.0, 323.0, -1.0, 1e6 + 0.5, 360.0 - 2147483647.0}) {
+            RgbaImage lit, fast;
+            lit.resize(side, side);
+            fast.resize(side, side);
+            rotateImage(src.view(), deg, lit.view());
+            rotateImageFast(src.view(), deg, fast.view());
+            for (size_t i = 0; i < lit.rgba.size(); ++i) {
+                if (i % 4 != 3 && lit.rgba[i | 3] == 0) continue;  // a transparent pixel's colour carries nothing
+                ASSERT_LE(std::abs(int(lit.rgba[i]) - int(fast.rgba[i])), 1)
+                    << "side " << side << " angle " << deg << " byte " << i << ": " << int(lit.rgba[i]) << " vs " << int(fast.rgba[i]);
+            }
+        }
+    }
 }
 
 TEST_F(ImageBrushPage, TurnedCopyNeedsAPreparedPictureOfTheBrushSize) {

@@ -225,7 +225,7 @@ void rotateImageBrush(ImageBrushState& st, int32_t degrees) {
     }
     // A turn of -degrees in the clockwise sense of the imaging rotation, as 360 - degrees;
     // formed in double so no angle overflows.
-    rotateImage(st.rotationSource.view(), 360.0 - static_cast<double>(degrees), st.rotated.view());
+    rotateImageFast(st.rotationSource.view(), 360.0 - static_cast<double>(degrees), st.rotated.view());
 }
 
 void copyFromImageBrushRotate(ImageBrushState& st, const PageGeometry& page, BrushState& brush, int32_t mix) {

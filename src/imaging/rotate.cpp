@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -72,6 +73,85 @@ void rotateImage(const View8& src, double degrees, const View8& out) {
             const double a = acc.c[3] * (1.0 / 255.0);
             for (int c = 0; c < 3; ++c) o[c] = a > 0 ? toByte(acc.c[c] / a) : 0;
             o[3] = toByte(acc.c[3]);
+        }
+    }
+}
+
+namespace {
+
+// Four floats handled as one register.
+typedef float Float4 __attribute__((vector_size(16)));
+
+// The source premultiplied (r a, g a, b a with a in 0..1, then a x 255) inside a border of
+// transparent black one pixel wide, so every texel of a sample that can touch the image is
+// a plain read. Kept per thread between calls: a brush turns a picture of one size every dab.
+struct PremulSource {
+    std::vector<Float4> px;
+    int32_t stride = 0;
+
+    void fill(const View8& src) {
+        stride = src.width + 2;
+        px.assign(static_cast<size_t>(stride) * (src.height + 2), Float4{0, 0, 0, 0});
+        for (int32_t y = 0; y < src.height; ++y) {
+            const uint8_t* p = src.row(y);
+            Float4* d = &px[static_cast<size_t>(y + 1) * stride + 1];
+            for (int32_t x = 0; x < src.width; ++x, p += 4) {
+                const float a = p[3] * (1.0f / 255.0f);
+                d[x] = Float4{p[0] * a, p[1] * a, p[2] * a, static_cast<float>(p[3])};
+            }
+        }
+    }
+    // Texel (x, y) of the image, x and y in -1 .. side.
+    const Float4& at(int32_t x, int32_t y) const noexcept { return px[static_cast<size_t>(y + 1) * stride + (x + 1)]; }
+};
+
+inline uint8_t toByteFast(float v) noexcept {
+    v += 0.5f;
+    return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 255.0f ? 255 : static_cast<int>(v));
+}
+
+}  // namespace
+
+void rotateImageFast(const View8& src, double degrees, const View8& out) {
+    if (!src.valid() || !out.valid() || src.bytesPerPixel != 4 || out.bytesPerPixel != 4 || src.width != out.width ||
+        src.height != out.height)
+        return;
+    if (wholeTurns(degrees)) {
+        copyRows(src, out);
+        return;
+    }
+    thread_local PremulSource pm;
+    pm.fill(src);
+    const double rad = degrees * (std::numbers::pi / 180.0);
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    const double cx = (src.width - 1) * 0.5, cy = (src.height - 1) * 0.5;
+    const int32_t w = src.width, h = src.height;
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* o = out.row(y);
+        const double dy = y - cy;
+        for (int32_t x = 0; x < w; ++x, o += 4) {
+            const double dx = x - cx;
+            const double sx = cx + dx * cs + dy * sn;
+            const double sy = cy - dx * sn + dy * cs;
+            const double fx = std::floor(sx), fy = std::floor(sy);
+            // Only samples with a texel inside the image can be other than transparent black.
+            if (fx < -1 || fy < -1 || fx > w - 1 || fy > h - 1) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+            const float tx = static_cast<float>(sx - fx), ty = static_cast<float>(sy - fy);
+            const Float4 top = pm.at(ix, iy) * (1 - tx) + pm.at(ix + 1, iy) * tx;
+            const Float4 bottom = pm.at(ix, iy + 1) * (1 - tx) + pm.at(ix + 1, iy + 1) * tx;
+            const Float4 acc = top * (1 - ty) + bottom * ty;
+            const float a = acc[3] * (1.0f / 255.0f);
+            if (a > 0) {
+                const float inv = 1.0f / a;
+                o[0] = toByteFast(acc[0] * inv), o[1] = toByteFast(acc[1] * inv), o[2] = toByteFast(acc[2] * inv);
+            } else {
+                o[0] = o[1] = o[2] = 0;
+            }
+            o[3] = toByteFast(acc[3]);
         }
     }
 }

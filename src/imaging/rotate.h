@@ -12,6 +12,10 @@ namespace orv {
 // frame are lost and uncovered corners become transparent. A whole number of turns copies
 // the image unchanged. Views of another form or size are left alone.
 void rotateImage(const View8& src, double degrees, const View8& out);
+// The same turn for per-dab use: single precision over a premultiplied copy of the source,
+// several times faster; every channel within one step of rotateImage (whole turns copy
+// exactly). The literal rotateImage stays the reference it is checked against.
+void rotateImageFast(const View8& src, double degrees, const View8& out);
 // The same into an owned image, which takes src's size. out may not alias src.
 void rotateImage(const RgbaImage& src, double degrees, RgbaImage& out);
 // Turns a 4-byte view in place, through a copy of its pixels.
