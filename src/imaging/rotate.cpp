@@ -1,5 +1,6 @@
 #include "imaging/rotate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -81,6 +82,7 @@ namespace {
 
 // Four floats handled as one register.
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
 
 // The source premultiplied (r a, g a, b a with a in 0..1, then a x 255) inside a border of
 // transparent black one pixel wide, so every texel of a sample that can touch the image is
@@ -90,12 +92,16 @@ struct PremulSource {
     int32_t stride = 0;
 
     void fill(const View8& src) {
+        const Float4 clear{0, 0, 0, 0};
         stride = src.width + 2;
-        px.assign(static_cast<size_t>(stride) * (src.height + 2), Float4{0, 0, 0, 0});
+        px.resize(static_cast<size_t>(stride) * (src.height + 2));
+        std::fill_n(px.begin(), stride, clear);
+        std::fill_n(px.end() - stride, stride, clear);
         for (int32_t y = 0; y < src.height; ++y) {
             const uint8_t* p = src.row(y);
-            Float4* d = &px[static_cast<size_t>(y + 1) * stride + 1];
-            for (int32_t x = 0; x < src.width; ++x, p += 4) {
+            Float4* d = &px[static_cast<size_t>(y + 1) * stride];
+            d[0] = d[stride - 1] = clear;
+            for (int32_t x = 1; x <= src.width; ++x, p += 4) {
                 const float a = p[3] * (1.0f / 255.0f);
                 d[x] = Float4{p[0] * a, p[1] * a, p[2] * a, static_cast<float>(p[3])};
             }
@@ -104,11 +110,6 @@ struct PremulSource {
     // Texel (x, y) of the image, x and y in -1 .. side.
     const Float4& at(int32_t x, int32_t y) const noexcept { return px[static_cast<size_t>(y + 1) * stride + (x + 1)]; }
 };
-
-inline uint8_t toByteFast(float v) noexcept {
-    v += 0.5f;
-    return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 255.0f ? 255 : static_cast<int>(v));
-}
 
 }  // namespace
 
@@ -133,25 +134,28 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
             const double dx = x - cx;
             const double sx = cx + dx * cs + dy * sn;
             const double sy = cy - dx * sn + dy * cs;
-            const double fx = std::floor(sx), fy = std::floor(sy);
-            // Only samples with a texel inside the image can be other than transparent black.
-            if (fx < -1 || fy < -1 || fx > w - 1 || fy > h - 1) {
+            // Only samples with a texel inside the image can be other than transparent black:
+            // floor(s) in -1 .. side - 1, i.e. s in [-1, side).
+            if (!(sx >= -1 && sy >= -1 && sx < w && sy < h)) {
                 o[0] = o[1] = o[2] = o[3] = 0;
                 continue;
             }
-            const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
-            const float tx = static_cast<float>(sx - fx), ty = static_cast<float>(sy - fy);
+            // floor by truncation of a positive number.
+            const int32_t ix = static_cast<int32_t>(sx + 1) - 1, iy = static_cast<int32_t>(sy + 1) - 1;
+            const float tx = static_cast<float>(sx - ix), ty = static_cast<float>(sy - iy);
             const Float4 top = pm.at(ix, iy) * (1 - tx) + pm.at(ix + 1, iy) * tx;
             const Float4 bottom = pm.at(ix, iy + 1) * (1 - tx) + pm.at(ix + 1, iy + 1) * tx;
             const Float4 acc = top * (1 - ty) + bottom * ty;
+            // Colour = premultiplied sum / alpha (0 where nothing covers), alpha as summed;
+            // rounded and limited to 0..255 without branches.
             const float a = acc[3] * (1.0f / 255.0f);
-            if (a > 0) {
-                const float inv = 1.0f / a;
-                o[0] = toByteFast(acc[0] * inv), o[1] = toByteFast(acc[1] * inv), o[2] = toByteFast(acc[2] * inv);
-            } else {
-                o[0] = o[1] = o[2] = 0;
-            }
-            o[3] = toByteFast(acc[3]);
+            const float inv = a > 0 ? 1.0f / a : 0.0f;
+            Float4 v = acc * Float4{inv, inv, inv, 1.0f} + 0.5f;
+            v = v < 0.0f ? 0.0f : v;
+            v = v > 255.0f ? 255.0f : v;
+            const Int4 bytes = __builtin_convertvector(v, Int4);
+            o[0] = static_cast<uint8_t>(bytes[0]), o[1] = static_cast<uint8_t>(bytes[1]);
+            o[2] = static_cast<uint8_t>(bytes[2]), o[3] = static_cast<uint8_t>(bytes[3]);
         }
     }
 }
