@@ -107,8 +107,6 @@ struct PremulSource {
             }
         }
     }
-    // Texel (x, y) of the image, x and y in -1 .. side.
-    const Float4& at(int32_t x, int32_t y) const noexcept { return px[static_cast<size_t>(y + 1) * stride + (x + 1)]; }
 };
 
 }  // namespace
@@ -123,6 +121,9 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
     }
     thread_local PremulSource pm;
     pm.fill(src);
+    // Held in locals: the byte stores below may alias anything, so members would be reloaded.
+    const ptrdiff_t stride = pm.stride;
+    const Float4* const base = pm.px.data() + stride + 1;  // texel (0, 0)
     const double rad = degrees * (std::numbers::pi / 180.0);
     const double cs = std::cos(rad), sn = std::sin(rad);
     const double cx = (src.width - 1) * 0.5, cy = (src.height - 1) * 0.5;
@@ -143,8 +144,9 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
             // floor by truncation of a positive number.
             const int32_t ix = static_cast<int32_t>(sx + 1) - 1, iy = static_cast<int32_t>(sy + 1) - 1;
             const float tx = static_cast<float>(sx - ix), ty = static_cast<float>(sy - iy);
-            const Float4 top = pm.at(ix, iy) * (1 - tx) + pm.at(ix + 1, iy) * tx;
-            const Float4 bottom = pm.at(ix, iy + 1) * (1 - tx) + pm.at(ix + 1, iy + 1) * tx;
+            const Float4* t = base + static_cast<ptrdiff_t>(iy) * stride + ix;
+            const Float4 top = t[0] * (1 - tx) + t[1] * tx;
+            const Float4 bottom = t[stride] * (1 - tx) + t[stride + 1] * tx;
             const Float4 acc = top * (1 - ty) + bottom * ty;
             // Colour = premultiplied sum / alpha (0 where nothing covers), alpha as summed;
             // rounded and limited to 0..255 without branches.
