@@ -131,14 +131,13 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
     for (int32_t y = 0; y < h; ++y) {
         uint8_t* o = out.row(y);
         const double dy = y - cy;
-        for (int32_t x = 0; x < w; ++x, o += 4) {
-            const double dx = x - cx;
-            const double sx = cx + dx * cs + dy * sn;
-            const double sy = cy - dx * sn + dy * cs;
+        // The source position steps by (cos, -sin) along an output row.
+        double sx = cx - cx * cs + dy * sn, sy = cy + cx * sn + dy * cs;
+        for (int32_t x = 0; x < w; ++x, o += 4, sx += cs, sy -= sn) {
             // Only samples with a texel inside the image can be other than transparent black:
             // floor(s) in -1 .. side - 1, i.e. s in [-1, side).
             if (!(sx >= -1 && sy >= -1 && sx < w && sy < h)) {
-                o[0] = o[1] = o[2] = o[3] = 0;
+                std::memset(o, 0, 4);
                 continue;
             }
             // floor by truncation of a positive number.
@@ -156,8 +155,9 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
             v = v < 0.0f ? 0.0f : v;
             v = v > 255.0f ? 255.0f : v;
             const Int4 bytes = __builtin_convertvector(v, Int4);
-            o[0] = static_cast<uint8_t>(bytes[0]), o[1] = static_cast<uint8_t>(bytes[1]);
-            o[2] = static_cast<uint8_t>(bytes[2]), o[3] = static_cast<uint8_t>(bytes[3]);
+            const uint8_t px[4] = {static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1]),
+                                   static_cast<uint8_t>(bytes[2]), static_cast<uint8_t>(bytes[3])};
+            std::memcpy(o, px, 4);
         }
     }
 }
