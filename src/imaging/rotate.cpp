@@ -6,6 +6,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv {
 namespace {
 
@@ -109,6 +113,24 @@ struct PremulSource {
     }
 };
 
+// Truncates four values (already rounded by + 0.5) to bytes limited to 0..255 and stores them.
+inline void storeBytes(Float4 v, uint8_t* o) noexcept {
+#if defined(__SSE2__)
+    // The packs saturate: to 16 bits, then to 0..255.
+    const __m128i i32 = _mm_cvttps_epi32(reinterpret_cast<__m128>(v));
+    const __m128i i8 = _mm_packus_epi16(_mm_packs_epi32(i32, i32), i32);
+    const uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(i8));
+    std::memcpy(o, &word, 4);
+#else
+    v = v < 0.0f ? 0.0f : v;
+    v = v > 255.0f ? 255.0f : v;
+    const Int4 bytes = __builtin_convertvector(v, Int4);
+    const uint8_t px[4] = {static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1]), static_cast<uint8_t>(bytes[2]),
+                           static_cast<uint8_t>(bytes[3])};
+    std::memcpy(o, px, 4);
+#endif
+}
+
 }  // namespace
 
 void rotateImageFast(const View8& src, double degrees, const View8& out) {
@@ -148,16 +170,10 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
             const Float4 bottom = t[stride] * (1 - tx) + t[stride + 1] * tx;
             const Float4 acc = top * (1 - ty) + bottom * ty;
             // Colour = premultiplied sum / alpha (0 where nothing covers), alpha as summed;
-            // rounded and limited to 0..255 without branches.
+            // rounded and limited to 0..255.
             const float a = acc[3] * (1.0f / 255.0f);
             const float inv = a > 0 ? 1.0f / a : 0.0f;
-            Float4 v = acc * Float4{inv, inv, inv, 1.0f} + 0.5f;
-            v = v < 0.0f ? 0.0f : v;
-            v = v > 255.0f ? 255.0f : v;
-            const Int4 bytes = __builtin_convertvector(v, Int4);
-            const uint8_t px[4] = {static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1]),
-                                   static_cast<uint8_t>(bytes[2]), static_cast<uint8_t>(bytes[3])};
-            std::memcpy(o, px, 4);
+            storeBytes(acc * Float4{inv, inv, inv, 1.0f} + 0.5f, o);
         }
     }
 }
