@@ -216,16 +216,17 @@ void copyFromImageBrush(ImageBrushState& st, const PageGeometry& page, BrushStat
 void rotateImageBrush(ImageBrushState& st, int32_t degrees) {
     if (st.sized.empty()) return;
     const int32_t e = st.sized.width;
-    if (!st.rotationPrepared || st.rotated.empty() || st.rotationSource.empty()) {
+    if (!st.rotationPrepared || st.rotated.empty() || st.rotationSource.empty() || st.turnSource.width != e) {
         st.rotationPrepared = false;
         if (st.rotationSource.width != e || st.rotationSource.empty()) st.rotationSource.resize(e, e);
         if (st.rotated.width != e || st.rotated.empty()) st.rotated.resize(e, e);
         narrowRGBA64ToRGBA32(st.rotationSource.rgba.data(), st.sized.px.data(), e, e);
+        st.turnSource.prepare(st.rotationSource.view());
         st.rotationPrepared = true;
     }
     // A turn of -degrees in the clockwise sense of the imaging rotation, as 360 - degrees;
     // formed in double so no angle overflows.
-    rotateImageFast(st.rotationSource.view(), 360.0 - static_cast<double>(degrees), st.rotated.view());
+    rotateImageFast(st.rotationSource.view(), st.turnSource, 360.0 - static_cast<double>(degrees), st.rotated.view());
 }
 
 void copyFromImageBrushRotate(ImageBrushState& st, const PageGeometry& page, BrushState& brush, int32_t mix) {
@@ -273,6 +274,7 @@ void dropSizedImageBrush(ImageBrushState& st) noexcept {
     st.sizedFrom = 0;
     st.rotationSource = RgbaImage();
     st.rotated = RgbaImage();
+    st.turnSource = TurnSource{};
     st.rotationPrepared = false;
 }
 

@@ -14,6 +14,7 @@
 #include "core/buffer.h"
 #include "core/page.h"
 #include "imaging/image.h"
+#include "imaging/rotate.h"
 
 namespace orv {
 
@@ -36,6 +37,7 @@ struct ImageBrushState {
     uint64_t imageVersion = 0;   // changes whenever image changes
     uint64_t sizedFrom = 0;      // imageVersion the sized picture was made from (0: none)
     RgbaImage rotationSource;    // sized as RGBA32, the input of every turn
+    TurnSource turnSource;       // rotationSource made ready to turn, once per preparation
     RgbaImage rotated;           // the turned picture, RGBA32
     bool rotationPrepared = false;  // rotationSource holds the current sized picture
     Rgba64Picture array;         // the strip of frames: frame edge = height, width / height frames

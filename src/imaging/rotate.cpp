@@ -86,32 +86,9 @@ namespace {
 
 // Four floats handled as one register.
 typedef float Float4 __attribute__((vector_size(16)));
+// The same read from a float array: any alignment, aliasing the floats.
+typedef float Float4In __attribute__((vector_size(16), aligned(4), may_alias));
 typedef int32_t Int4 __attribute__((vector_size(16)));
-
-// The source premultiplied (r a, g a, b a with a in 0..1, then a x 255) inside a border of
-// transparent black one pixel wide, so every texel of a sample that can touch the image is
-// a plain read. Kept per thread between calls: a brush turns a picture of one size every dab.
-struct PremulSource {
-    std::vector<Float4> px;
-    int32_t stride = 0;
-
-    void fill(const View8& src) {
-        const Float4 clear{0, 0, 0, 0};
-        stride = src.width + 2;
-        px.resize(static_cast<size_t>(stride) * (src.height + 2));
-        std::fill_n(px.begin(), stride, clear);
-        std::fill_n(px.end() - stride, stride, clear);
-        for (int32_t y = 0; y < src.height; ++y) {
-            const uint8_t* p = src.row(y);
-            Float4* d = &px[static_cast<size_t>(y + 1) * stride];
-            d[0] = d[stride - 1] = clear;
-            for (int32_t x = 1; x <= src.width; ++x, p += 4) {
-                const float a = p[3] * (1.0f / 255.0f);
-                d[x] = Float4{p[0] * a, p[1] * a, p[2] * a, static_cast<float>(p[3])};
-            }
-        }
-    }
-};
 
 // Truncates four values (already rounded by + 0.5) to bytes limited to 0..255 and stores them.
 inline void storeBytes(Float4 v, uint8_t* o) noexcept {
@@ -133,7 +110,36 @@ inline void storeBytes(Float4 v, uint8_t* o) noexcept {
 
 }  // namespace
 
+void TurnSource::prepare(const View8& src) {
+    px.clear();
+    width = height = 0;
+    if (!src.valid() || src.bytesPerPixel != 4) return;
+    const size_t stride = static_cast<size_t>(src.width) + 2;
+    px.assign(stride * (static_cast<size_t>(src.height) + 2) * 4, 0.0f);
+    for (int32_t y = 0; y < src.height; ++y) {
+        const uint8_t* p = src.row(y);
+        float* d = &px[((y + 1) * stride + 1) * 4];
+        for (int32_t x = 0; x < src.width; ++x, p += 4, d += 4) {
+            const float a = p[3] * (1.0f / 255.0f);
+            d[0] = p[0] * a, d[1] = p[1] * a, d[2] = p[2] * a, d[3] = static_cast<float>(p[3]);
+        }
+    }
+    width = src.width;
+    height = src.height;
+}
+
 void rotateImageFast(const View8& src, double degrees, const View8& out) {
+    if (wholeTurns(degrees)) {
+        rotateImageFast(src, TurnSource{}, degrees, out);
+        return;
+    }
+    thread_local TurnSource prepared;  // kept between calls: a brush turns a picture of one size every dab
+    prepared.prepare(src);
+    rotateImageFast(src, prepared, degrees, out);
+    prepared.width = prepared.height = 0;  // the memory stays; the content is not reused
+}
+
+void rotateImageFast(const View8& src, const TurnSource& prepared, double degrees, const View8& out) {
     if (!src.valid() || !out.valid() || src.bytesPerPixel != 4 || out.bytesPerPixel != 4 || src.width != out.width ||
         src.height != out.height)
         return;
@@ -141,11 +147,10 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
         copyRows(src, out);
         return;
     }
-    thread_local PremulSource pm;
-    pm.fill(src);
+    if (prepared.width != src.width || prepared.height != src.height) return;
     // Held in locals: the byte stores below may alias anything, so members would be reloaded.
-    const ptrdiff_t stride = pm.stride;
-    const Float4* const base = pm.px.data() + stride + 1;  // texel (0, 0)
+    const ptrdiff_t stride = src.width + 2;
+    const Float4In* const base = reinterpret_cast<const Float4In*>(prepared.px.data()) + stride + 1;  // texel (0, 0)
     const double rad = degrees * (std::numbers::pi / 180.0);
     const double cs = std::cos(rad), sn = std::sin(rad);
     const double cx = (src.width - 1) * 0.5, cy = (src.height - 1) * 0.5;
@@ -165,7 +170,7 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
             // floor by truncation of a positive number.
             const int32_t ix = static_cast<int32_t>(sx + 1) - 1, iy = static_cast<int32_t>(sy + 1) - 1;
             const float tx = static_cast<float>(sx - ix), ty = static_cast<float>(sy - iy);
-            const Float4* t = base + static_cast<ptrdiff_t>(iy) * stride + ix;
+            const Float4In* t = base + static_cast<ptrdiff_t>(iy) * stride + ix;
             const Float4 top = t[0] * (1 - tx) + t[1] * tx;
             const Float4 bottom = t[stride] * (1 - tx) + t[stride + 1] * tx;
             const Float4 acc = top * (1 - ty) + bottom * ty;
