@@ -176,8 +176,7 @@ void rotateImageFast(const View8& src, const TurnSource& prepared, double degree
             const Float4 acc = top * (1 - ty) + bottom * ty;
             // Colour = premultiplied sum / alpha (0 where nothing covers), alpha as summed;
             // rounded and limited to 0..255.
-            const float a = acc[3] * (1.0f / 255.0f);
-            const float inv = a > 0 ? 1.0f / a : 0.0f;
+            const float inv = acc[3] > 0 ? 255.0f / acc[3] : 0.0f;
             storeBytes(acc * Float4{inv, inv, inv, 1.0f} + 0.5f, o);
         }
     }
