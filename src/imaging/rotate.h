@@ -16,8 +16,9 @@ namespace orv {
 // the image unchanged. Views of another form or size are left alone.
 void rotateImage(const View8& src, double degrees, const View8& out);
 // The same turn for per-dab use: single precision over a premultiplied copy of the source,
-// several times faster; every channel within one step of rotateImage (whole turns copy
-// exactly). The literal rotateImage stays the reference it is checked against.
+// several times faster. Alpha, and the colour of every pixel that is not fully transparent,
+// lie within one step of rotateImage; whole turns copy exactly. The literal rotateImage stays
+// the reference it is checked against.
 void rotateImageFast(const View8& src, double degrees, const View8& out);
 
 // A 4-byte picture made ready to be turned many times by rotateImageFast: premultiplied
