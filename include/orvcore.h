@@ -259,6 +259,24 @@ ORV_API void ORV_CALL ORV_AdjustRGBA32ForAlphaComp(int32_t flag, uint8_t* buf); 
 ORV_API void ORV_CALL ORV_AdjustRGBA64PreFilter(uint16_t* px, int32_t w, int32_t h);  /* premultiply RGBA64 */
 ORV_API void ORV_CALL ORV_AdjustRGBA64PostFilter(uint16_t* px, int32_t w, int32_t h); /* undo the RGBA64 premultiply */
 
+/* ---- Image brushes ------------------------------------------------------------------------------ */
+/* A picture stamped through the pickup buffer: load or make it, set the brush size, then per dab
+ * ORV_CopyFromImageBrush (or ORV_RotateImageBrush and ORV_CopyFromImageBrushRotate) and a dab with
+ * pickup on. Pictures larger than maxBrushSize, empty pictures and unreadable files are ignored;
+ * the previous picture stays. */
+ORV_API void ORV_CALL ORV_LoadImageBrush(const char* path);                /* the picture from an image file, sides 1..maxBrushSize */
+ORV_API void ORV_CALL ORV_LoadImageBrushFromRGBA32(const uint8_t* buffer, int32_t width, int32_t height); /* the picture from a packed RGBA32 buffer */
+ORV_API void ORV_CALL ORV_LoadImageBrushArray(const char* path);           /* a strip of square frames (edge = height); the picture becomes frame 0 */
+ORV_API void ORV_CALL ORV_CopyFromImageBrushArray(float position);         /* frame trunc(frames x position) into the picture; position in [0, 1) */
+ORV_API void ORV_CALL ORV_FillImageBrush(uint8_t r, uint8_t g, uint8_t b); /* a brush-sized picture of one opaque colour */
+ORV_API void ORV_CALL ORV_ColorImageBrush(uint8_t r, uint8_t g, uint8_t b); /* recolour the picture, keeping its alpha */
+ORV_API void ORV_CALL ORV_CopyToImageBrush(void);                          /* the brush-sized top left of the pickup buffer becomes the picture */
+ORV_API void ORV_CALL ORV_SizeImageBrush(void);                            /* size the picture to brushSize x brushSize */
+ORV_API void ORV_CALL ORV_CopyFromImageBrush(int32_t mix);                 /* size it and blend it into the pickup; mix 0 replaces, 100 keeps the pickup */
+ORV_API void ORV_CALL ORV_RotateImageBrush(int32_t degrees);               /* turn the sized picture counter-clockwise about its centre */
+ORV_API void ORV_CALL ORV_CopyFromImageBrushRotate(int32_t mix);           /* blend the turned picture into the pickup */
+ORV_API void ORV_CALL ORV_SaveImageBrush(const char* path);                /* write the picture as an RGBA PNG at 72 dpi */
+
 /* ---- Colour sampling ---------------------------------------------------------------------------- */
 ORV_API int32_t ORV_CALL ORV_GetRed64(int32_t x, int32_t y);              /* current layer's red channel; 0 outside the page */
 ORV_API int32_t ORV_CALL ORV_GetGreen64(int32_t x, int32_t y);            /* current layer's green channel; 0 outside the page */

@@ -1,6 +1,7 @@
 #include "api/engine_record.h"
 
 #include "api/script_host.h"
+#include "brush/image_brush.h"
 #include "brush/page_buffers.h"
 #include "effects/script_filter.h"
 #include "undo/undo.h"
@@ -10,11 +11,15 @@ namespace orv {
 namespace {
 
 // The page-sized resources of the subsystems, in the order a new page makes them: the brush
-// buffers, the selection plane, the undo back buffers, then the page random arrays.
+// buffers, the image brush's sized pictures (dropped, made again for the new brush limit),
+// the selection plane, the undo back buffers, then the page random arrays.
 void registerPageResources(EngineState& e) {
     e.pageResources.add({"brush buffers",
                          [&e](Page& page, PageEvent ev, StepReport&) { allocateBrushBuffers(page, e.brush, ev); },
                          [&e](Page&) { releaseBrushBuffers(e.brush); }});
+    e.pageResources.add({"image brush sizes",
+                         [&e](Page&, PageEvent, StepReport&) { dropSizedImageBrush(e.imageBrush); },
+                         [&e](Page&) { dropSizedImageBrush(e.imageBrush); }});
     e.pageResources.add({"selection",
                          [&e](Page& page, PageEvent, StepReport&) {
                              allocateSelectionPlane(page);

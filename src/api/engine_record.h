@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "brush/brush_state.h"
+#include "brush/image_brush.h"
 #include "composite/composite_state.h"
 #include "core/last_error.h"
 #include "core/page.h"
@@ -28,6 +29,7 @@ struct EngineState {
     MaskState mask;
     UndoState undo;
     BrushState brush;
+    ImageBrushState imageBrush;  // process-wide; only its sized and turned pictures follow the page
     CompositeState composite;
     EffectsState effects;
     TabletState tablet;

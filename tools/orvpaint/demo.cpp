@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "image_brush_records.h"
 
 namespace orvpaint {
 
@@ -73,6 +74,11 @@ std::string build() {
     w.rec("Line2", {420, 262, 470, 255});
     w.rec("SelectBrush", {7, 14, 100}).rec("SetColor", {128, 128, 120});
     for (int i = 0; i < 12; ++i) w.rec("Dab", {60.0 + i * 45, 360.0 + 14 * std::sin(i * 1.7), 1});
+    // Falling leaves: an image brush strip of four frames, turning as it goes.
+    if (!demoImageBrushPath().empty()) {
+        w.rec("SelectBrush", {7, 28, 100}).text("SelectImageBrush", {demoImageBrushPath().c_str(), "4", "40"});
+        w.stroke({{80, 180}, {200, 210}, {300, 170}, {420, 200}}, 1.0, 1.0);
+    }
     // Shadows on a Multiply layer, partly erased again.
     w.text("Layer", {"4", "1", "70", "Multiply"});
     w.rec("SelectBrush", {4, 40, 100}).rec("SetColor", {150, 150, 200});

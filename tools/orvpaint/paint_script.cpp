@@ -23,9 +23,9 @@ constexpr KeywordInfo kKeywords[] = {
     {"SetColor", 3, true},     {"SetColorBanks", 13, true}, {"Line2", 4, true},
     {"Spline", 8, true},       {"Dab", 3, true},            {"Filter", 20, false},
     {"ScriptEnd", 0, true},
-    // Host records: the layer to paint on and the selection.
+    // Host records: the layer to paint on, the selection and the image brush.
     {"Layer", 4, false},       {"MaskRect", 5, true},       {"MaskEllipse", 5, true},
-    {"MaskAll", 0, true},
+    {"MaskAll", 0, true},      {"SelectImageBrush", 3, false},
     // Host records: page geometry and drawing (tools/orvpaint/geometry_records.cpp).
     {"Text", 6, false},        {"Gradient", 18, false},     {"Fill", 7, false},
     {"Resize", 3, false},      {"Crop", 4, true},           {"Rotate", 1, false},

@@ -10,6 +10,7 @@
 #include "cli.h"
 #include "effect_runner.h"
 #include "geometry_records.h"
+#include "image_brush_records.h"
 #include "orvcore.h"
 
 namespace orvpaint {
@@ -53,6 +54,7 @@ public:
 private:
     const PlayOptions& opt_;
     const BrushPreset* brush_ = brushPreset(0);
+    ImageBrushChoice imageBrush_;  // a picture painted in place of the colour, when chosen
     int32_t size_ = 12, opacity_ = 100, density_ = 256;
     uint32_t color_[3] = {0, 0, 0};
     int32_t layer_ = 2;
@@ -107,6 +109,7 @@ private:
         ORV_SetMixMode(b.mixMode, b.mixAmount);
         ORV_SetDensity(b.gritCellSize ? std::min(density_, b.density) : density_);
         ORV_SetAlpha(b.usePaintLayer ? 100 : opacity_);
+        applyImageBrush(imageBrush_);
     }
 
     void dab(double x, double y, double pressure) {
@@ -119,7 +122,8 @@ private:
         const int32_t base = b.usePaintLayer ? 100 : opacity_;
         ORV_SetAlpha(b.pressure == Pressure::Opacity ? std::max(1, static_cast<int32_t>(base * pressure)) : base);
         const int32_t ix = static_cast<int32_t>(std::floor(x)), iy = static_cast<int32_t>(std::floor(y));
-        if (b.blendStrength > 0) ORV_CopyBlendBufferSurface(ix, iy, 40, 0);
+        if (imageBrush_.active) imageBrushDab(imageBrush_);
+        else if (b.blendStrength > 0) ORV_CopyBlendBufferSurface(ix, iy, 40, 0);
         if (b.erase) ORV_SetEraseModeOn();
         ORV_DrawDabGrit(ix, iy, color_[0], color_[1], color_[2]);
         ORV_DecDrawingLength();
@@ -192,8 +196,15 @@ private:
             }
             if (inStroke_) endStroke();
             brush_ = b;
+            imageBrush_ = {};
             size_ = v[1] >= 1 ? static_cast<int32_t>(v[1]) : b->size;
             opacity_ = v[2] >= 1 ? static_cast<int32_t>(v[2]) : b->opacity;
+            applyBrush();
+            return true;
+        }
+        if (k == "SelectImageBrush") {
+            if (inStroke_) endStroke();
+            if (!selectImageBrush(r, kMaxBrush, imageBrush_, error)) return false;
             applyBrush();
             return true;
         }
