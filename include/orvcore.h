@@ -385,6 +385,16 @@ ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t reserved, const char* effec
                                              int32_t flag1, int32_t flag2, int32_t flag3, int32_t flag4, int32_t flag5,
                                              int32_t flag6, int32_t red, int32_t green, int32_t blue,
                                              const char* scriptPath);
+/* The photo-pop sequence on the current layer (sharpen, hyper contrast, saturation: the
+   "Photo Pop" effect's steps); contrast in slider units, saturation 0..100 (50 keeps it).
+   Needs source32 and destination32. */
+ORV_API void ORV_CALL ORV_IPLPhotoPop(int32_t contrast, double saturation, int32_t flag);
+/* Displaces the current layer by the grey of the image script's texture repeated over the
+   page (a height map): each pixel samples amount x the height's gradient / 255 pixels away,
+   the page wrapping at its edges. The caller refreshes and premultiplies source32 first.
+   Needs source32 and destination32; a script that does not render changes nothing. The name
+   keeps its historical spelling. */
+ORV_API void ORV_CALL ORV_IPLDisplacementBummp(const char* scriptPath, double amount, int32_t colour);
 
 /* ---- Lua filters ---------------------------------------------------------------------------------- */
 /* Runs the Lua 5.1 script at scriptPath once over the work buffers (source32 and destination32

@@ -73,7 +73,7 @@ TEST_F(Generators, GeneratorsAreDeterministic) {
     for (const orv::EffectEntry& e : orv::effectCatalogue()) {
         const std::string name = e.name;
         if (e.family != orv::EffectFamily::GeneratorPatternTexture || e.form == orv::EffectForm::Tile || !e.recipe ||
-            name.rfind("Texturize", 0) == 0)
+            name.rfind("Texturize", 0) == 0 || name.rfind("Displacement", 0) == 0)
             continue;  // the tile and texture effects need a script: tested below
         const Call call{e.name, {50, 10, 700, 600, 100, 800}, 1, 0, {0, 0}, 90, 180, 30, 77};
         reset();
@@ -200,4 +200,36 @@ TEST_F(Generators, TexturizeBumpMergesTheTileAtItsOpacity) {
     run(call);
     EXPECT_EQ(now(), layer);
     std::remove(tile.c_str());
+}
+
+// "Texturize Emboss" and "Displacement Bump" read a texture's relief: a flat texture has
+// none and leaves the layer exactly as it was, a plasma moves it, a missing script changes
+// nothing; alpha is kept throughout.
+TEST_F(Generators, TextureReliefEffectsFollowTheTexture) {
+    const std::string flat = writeScript("flat_texture.ois", "size 3 3\nfill 90 90 90 255\n");
+    const std::string plasma = writeScript("plasma_texture.ois", "size 16 16\nfill 0 0 0 255\neffect 5 3=7 4=400\n");
+    const std::string missing = ::testing::TempDir() + "no_such_texture.ois";
+    for (const char* name : {"Texturize Emboss Nature", "Displacement Bump Other"}) {
+        Call call{name, {1000, 500, 1000}};
+        for (const std::string* path : {&flat, &missing}) {
+            reset();
+            call.path = path->c_str();
+            run(call);
+            EXPECT_EQ(now(), layer) << name << " " << *path;
+        }
+        reset();
+        call.path = plasma.c_str();
+        run(call);
+        EXPECT_NE(now(), layer) << name;
+        for (int32_t p = 0; p < w * h; ++p) EXPECT_EQ(now()[p * 4 + 3], layer[p * 4 + 3]) << name << " keeps alpha";
+    }
+    // The direct entries need both 32-bit work buffers; without them nothing happens.
+    ORV_IPLFreeSrcBuffer32();
+    reset();
+    ORV_IPLDisplacementBummp(plasma.c_str(), 100.0, 0);
+    ORV_IPLPhotoPop(500, 80.0, 1);
+    EXPECT_EQ(now(), layer);
+    EXPECT_STREQ(ORV_GetLastError(), "");
+    std::remove(flat.c_str());
+    std::remove(plasma.c_str());
 }

@@ -3,6 +3,7 @@
 #include "api/guard.h"
 #include "effects/catalogue.h"
 #include "effects/effect_processor.h"
+#include "effects/page_effects.h"
 
 using namespace orv;
 
@@ -34,6 +35,14 @@ ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t, const char* effectName, in
             makeEffectCall(effectName, rawValue, sliders, style1, style2, flags, red, green, blue, scriptPath);
         return processEffect(engine().page, call, engine().brush.settings.currentColor, report);
     });
+}
+
+ORV_API void ORV_CALL ORV_IPLPhotoPop(int32_t contrast, double saturation, int32_t flag) {
+    guarded(nullptr, [&] { photoPopOnPage(engine().page, contrast, saturation, flag, engine().brush.settings.currentColor); });
+}
+ORV_API void ORV_CALL ORV_IPLDisplacementBummp(const char* scriptPath, double amount, int32_t colour) {
+    guarded(err::IPLDisplacementBump,
+            [&] { displacementBumpOnPage(engine().page, scriptPath, amount, static_cast<uint32_t>(colour)); });
 }
 
 }  // extern "C"

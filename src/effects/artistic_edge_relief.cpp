@@ -9,6 +9,7 @@
 #include "effects/catalogue.h"
 #include "effects/effect_run.h"
 #include "effects/forms.h"
+#include "effects/page_effects.h"
 #include "effects/recipes.h"
 #include "imaging/blur.h"
 #include "imaging/grey.h"

@@ -4,11 +4,13 @@
 // Generator colour: white when style1 is 0, else the call's red, green and blue. The script
 // mode is mapStyleToScriptMode(style2). nA = max(W H / 1000, 1), nB = max(W H / 10000, 1).
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "composite/merge.h"
 #include "core/blend_ids.h"
@@ -16,7 +18,9 @@
 #include "effects/catalogue.h"
 #include "effects/effect_run.h"
 #include "effects/forms.h"
+#include "effects/page_effects.h"
 #include "effects/recipes.h"
+#include "imaging/relief.h"
 #include "imaging/resample.h"
 #include "mask/selection_apply.h"
 
@@ -351,6 +355,50 @@ void texturizeBumpRecipe(EffectRun& run) {
     const int32_t mode = (run.call.flags[0] & 0xFF) == 0 ? kBlendTexturize : kBlendTexturize2;
     mergeBufferIntoLayer(run.page, P, *layer, mode, static_cast<uint32_t>(std::clamp(trunc32(run.pct(4) * 2.559), 0, 255)),
                          true);
+}
+
+// The script's tile repeated over a page buffer P and made opaque; with the 24-bit pair, the
+// layer's colour (source24) lit by P's grey as a height map, with azimuth and elevation as
+// for "Emboss" and depth t(pct3 x 0.5), into destination24, which is loaded. Without a
+// rendered tile nothing changes.
+void texturizeEmbossRecipe(EffectRun& run) {
+    refresh(run);
+    const int32_t W = run.W(), H = run.H();
+    const size_t n = run.page.pixelCount();
+    uint8_t* P = run.scratchBlock(0, n * 4);
+    if (!P || !tileForm(run, P)) return;
+    try {
+        allocSrcBuffer24(run.page);
+        allocDstBuffer24(run.page);
+    } catch (const std::bad_alloc&) {
+    }
+    uint8_t* s24 = run.page.work.src24.data();
+    uint8_t* d24 = run.page.work.dst24.data();
+    uint8_t* Q = run.scratchBlock(1, n * 4);
+    if (!s24 || !d24 || !Q) return;
+    // Q: the layer's colour with the texture's grey in place of alpha, which the relief reads.
+    const std::vector<uint8_t> height = greyOfView(View8::packed(P, W, H, 4));
+    for (size_t i = 0; i < n; ++i) {
+        Q[i * 4] = s24[i * 3], Q[i * 4 + 1] = s24[i * 3 + 1], Q[i * 4 + 2] = s24[i * 3 + 2];
+        Q[i * 4 + 3] = height[i];
+    }
+    const float az = static_cast<float>(run.pct(1) * 3.6 * (1.0 / 360) * 6.28);
+    const float el = static_cast<float>(run.pct(2) * 3.6 * (1.0 / 360) * 3.14);
+    OpValues v;
+    v.set(3, std::bit_cast<int32_t>(az));
+    v.set(4, std::bit_cast<int32_t>(el));
+    v.set(5, trunc32(run.pct(3) * 0.5));
+    if (!runOp("Emboss By Alpha Relief", View8::packed(Q, W, H, 4), v)) return;
+    for (size_t i = 0; i < n; ++i) d24[i * 3] = Q[i * 4], d24[i * 3 + 1] = Q[i * 4 + 1], d24[i * 3 + 2] = Q[i * 4 + 2];
+    loadLayer24(run, d24);
+}
+
+// Refresh; premultiply source32; the displacement by the script's texture with amount pct1
+// and the effect colour.
+void displacementBumpRecipe(EffectRun& run) {
+    refresh(run);
+    premultiplyPage(run, run.S());
+    displacementBumpSteps(run, run.call.scriptPath, run.pct(1), run.call.effectColor);
 }
 
 }  // namespace orv

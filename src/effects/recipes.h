@@ -27,12 +27,6 @@ void duotoneRecipe(EffectRun& run);
 void grayscaleRecipe(EffectRun& run);
 void photoPopRecipe(EffectRun& run);
 void photoDetailerRecipe(EffectRun& run);
-// The photo-pop sequence on the layer: the layer sharpened through RGB24 (the registry's
-// "Sharpen", values 3 = 5, 4 = 7); when flag's low byte is 1 a "Hyper Contrast" pass with
-// slider 1; a "Hyper Contrast" pass with slider contrast (each loaded, then source32
-// refreshed); source32 refreshed and saturated by sat(saturation), loaded. The first pass
-// starts from source32 as the caller left it.
-void photoPopSteps(EffectRun& run, int32_t contrast, double saturation, int32_t flag);
 void maskGenerateHslRecipe(EffectRun& run);
 void maskDetailRecipe(EffectRun& run);
 
@@ -155,7 +149,9 @@ void perlinNoiseRecipe(EffectRun& run);
 void patternizerRecipe(EffectRun& run);
 void patternExplorerRecipe(EffectRun& run);
 void backgroundsRecipe(EffectRun& run);
+void texturizeEmbossRecipe(EffectRun& run);
 void texturizeBumpRecipe(EffectRun& run);
+void displacementBumpRecipe(EffectRun& run);
 
 
 

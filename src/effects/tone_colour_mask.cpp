@@ -15,6 +15,7 @@
 #include "colour/buffer_adjust.h"
 #include "effects/effect_run.h"
 #include "effects/forms.h"
+#include "effects/page_effects.h"
 #include "effects/recipes.h"
 #include "imaging/channels.h"
 #include "imaging/tone.h"

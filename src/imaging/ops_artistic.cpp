@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "imaging/artistic.h"
 #include "imaging/blur.h"
@@ -66,6 +67,15 @@ bool embossOp(const View8& im, const OpValues& v) {
     return embossColour(im, grey.data(), floatIn(v, 3, 2.36f, -1e4f, 1e4f), floatIn(v, 4, 0.79f, -1e4f, 1e4f),
                         std::clamp(v.value(5, 10), 0, 10000));
 }
+// Colour lit by the relief held in the alpha channel (a height map of another picture; the
+// alpha itself is left): 3: azimuth, 4: elevation (radians, floats), 5: depth.
+bool embossByAlphaOp(const View8& im, const OpValues& v) {
+    std::vector<uint8_t> height(static_cast<size_t>(im.width) * static_cast<size_t>(im.height));
+    for (int32_t y = 0; y < im.height; ++y)
+        for (int32_t x = 0; x < im.width; ++x) height[static_cast<size_t>(y) * im.width + x] = im.pixel(x, y)[3];
+    return embossColour(im, height.data(), floatIn(v, 3, 2.36f, -1e4f, 1e4f), floatIn(v, 4, 0.79f, -1e4f, 1e4f),
+                        std::clamp(v.value(5, 10), 0, 10000));
+}
 // Grey relief: 3: depth, 4: azimuth, 5: elevation (degrees), 7: colour kept 0..100 %.
 bool embossReliefOp(const View8& im, const OpValues& v) {
     return embossGrey(im, v.value(4, 135) * kRadian, v.value(5, 45) * kRadian, std::clamp(v.value(3, 10), 0, 10000),
@@ -113,6 +123,7 @@ constexpr ImageOp kRows[] = {
     {"Canny Edges", Edge, 0, kGrey8, cannyOp},
     {"Edge Detect", Edge, 19, kAny, edgeOp},
     {"Emboss", Relief, 0, kAny, embossOp},
+    {"Emboss By Alpha Relief", Relief, 0, kRgba32, embossByAlphaOp},
     {"Emboss Relief", Relief, 23, kAny, embossReliefOp},
     {"Bump", Relief, 27, kAny, bumpOp},
     {"Shade Bevel", Relief, 0, kAny, bevelOp},
