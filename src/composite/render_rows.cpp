@@ -212,24 +212,36 @@ bool backgroundFills(const RenderPlan& p) noexcept {
     return p.background && !m.alphaOnly && !blendRow(m.blendsAs).emptyStaysEmpty;
 }
 
+// Whether any of the 8 bytes at p is 0.
+inline bool anyZeroByte(const uint8_t* p) noexcept {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+}
+
 // start[i]: the highest plain Normal entry above the background with alpha >= 0xFF00 at
-// pixel i, or 0.
+// pixel i, or 0. The search runs top down over runs of 8 pixels: a run whose pixels are all
+// covered by higher entries is skipped without reading the layer, and the search ends once
+// every pixel of the row is covered, so each alpha value is read at most once and none
+// below the pixel's covering entry.
 template <bool Gather>
 void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexcept {
     uint8_t* start = st.start.data();
-    for (int k = p.count - 1; k >= 1; --k) {
+    int uncovered = n;
+    for (int k = p.count - 1; k >= 1 && uncovered > 0; --k) {
         const Pass P = makePass(p, k, rowOff);
         if (!plain(P) || !blendRow(P.layerM).opaqueReplaces) continue;
         const uint8_t kk = static_cast<uint8_t>(k);
-        if (Gather) {
-            for (int i = 0; i < n; ++i)
-                if (start[i] == 0 && srcAt(P.row, P, i, true)[3] >= 0xFF00) start[i] = kk;
-        } else {
-            // Branch-free so the compiler can run it several pixels at a time.
-            const uint16_t* alpha = P.row + static_cast<size_t>(P.x0) * 4 + 3;
-            for (int i = 0; i < n; ++i) {
-                const uint8_t hit = static_cast<uint8_t>((start[i] == 0) & (alpha[static_cast<size_t>(i) * 4] >= 0xFF00));
+        const uint16_t* alpha = P.row + static_cast<size_t>(P.x0) * 4 + 3;
+        for (int i0 = 0; i0 < n; i0 += 8) {
+            const int i1 = std::min(n, i0 + 8);
+            if (i1 - i0 == 8 && !anyZeroByte(start + i0)) continue;
+            // Branch-free inside the run so the compiler can run it several pixels at a time.
+            for (int i = i0; i < i1; ++i) {
+                const uint16_t a = Gather ? srcAt(P.row, P, i, true)[3] : alpha[static_cast<size_t>(i) * 4];
+                const uint8_t hit = static_cast<uint8_t>((start[i] == 0) & (a >= 0xFF00));
                 start[i] = static_cast<uint8_t>(start[i] | (hit * kk));
+                uncovered -= hit;
             }
         }
     }
