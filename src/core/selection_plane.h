@@ -4,9 +4,9 @@
 // ways to change the values are the non-const accessors (data(), operator[]) and the
 // whole-plane operations below, and each of them keeps that fact true: a non-const access
 // forgets it, since the caller may make the plane partial; fillBytes(0xFF) establishes it.
-// Readers therefore read through a const plane, so that reading forgets nothing. A dab, for one, skips
-// the mask read while the plane is known to be fully selected, since a value of 0xFFFF
-// leaves its coverage unchanged.
+// Readers therefore read through a const plane, so that reading forgets nothing. A dab,
+// for one, skips the mask read while the plane is known to be fully selected, since a
+// value of 0xFFFF leaves its coverage unchanged.
 #pragma once
 #include <cstddef>
 #include <cstdint>
