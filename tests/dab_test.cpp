@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/fixed_point.h"
 #include "brush/dab.h"
 #include "brush/mix_mode_table.h"
 #include "api/engine_record.h"
@@ -342,4 +343,13 @@ TEST_F(DabPage, StrokeCollectsOnThePaintLayerAndMerges) {
     EXPECT_EQ(px(2, 20, 20)[2], 0);
     EXPECT_EQ(pl.dirtyLeft, W);  // cleared after the merge
     EXPECT_EQ(pl.pixels[(20 * W + 20) * 4 + 3], 0);
+}
+
+// The over rule divides products of two 16-bit values by 65535 with shifts and adds; the
+// shortcut must equal the truncating quotient for every such product.
+TEST(FixedPoint, Div65535EqualsTheQuotientForEveryProductOfTwo16BitValues) {
+    constexpr uint32_t kLast = 65535u * 65535u;
+    uint64_t bad = 0;
+    for (uint64_t x = 0; x <= kLast; ++x) bad += div65535(static_cast<uint32_t>(x)) != static_cast<uint32_t>(x) / 65535u;
+    EXPECT_EQ(bad, 0u);
 }

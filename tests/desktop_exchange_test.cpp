@@ -325,6 +325,10 @@ TEST_F(XServer, WePasteWhatXclipOffers) {
     // Text only: nothing is pasted, and nothing waits long.
     ORV_DeleteNewRGBA();
     ASSERT_EQ(std::system("printf hello | xclip -selection clipboard -i"), 0);
+    // xclip takes the selection from its background process: wait (bounded) until the
+    // clipboard no longer offers the picture, so the pastes below see the text owner.
+    for (int i = 0; i < 40 && std::system("xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q image/png") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ORV_FromClipboard(), 0);
     EXPECT_EQ(ORV_FromClipboardInto(0, 0, 0), 0);

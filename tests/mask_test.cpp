@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/work_buffers.h"
@@ -398,4 +399,72 @@ TEST_F(WandFixture, AlphaModesFollowTheLayerAlpha) {
     fillMask(1);
     ORV_IPLMaskWand(0, 0, 50000, 0, "Alpha Connected");
     EXPECT_TRUE(selected().empty());
+}
+
+// The plane knows when every value is 0xFFFF, so dabs can skip reading it. Every writer
+// must forget that when it may have made the mask partial; reading keeps it.
+TEST_F(MaskFixture, EveryMaskWriterForgetsThatTheMaskIsFullySelected) {
+    const Page& page = engine().page;
+    std::vector<uint8_t> rgb(W * H * 3, 200), rgba(W * H * 4, 0), rgba2(W * H * 4, 7), flood(W * H, 0);
+    std::vector<uint16_t> values(W * H, 1234), out(W * H);
+    std::vector<uint8_t> code(W * 4 + 16);
+    flood[5] = 1;
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } rows[] = {
+        {"ClearMask partial", [] { ORV_ClearMask(30000, 30000, 30000); }},
+        {"InvertMask", [] { ORV_InvertMask(); }},
+        {"LoadMask", [&] { ORV_LoadMask(rgb.data(), W * 3, W, H); }},
+        {"SetMaskData16", [&] { ORV_SetMaskData16(values.data()); }},
+        {"PutMaskLineRLE", [&] {
+             engine().page.mask.data()[3] = 7;  // a partial row to code, written through the accessor
+             ASSERT_GT(ORV_GetMaskLineRLE(code.data(), 0), 0);
+             ORV_ClearMask(0, 0, 0);
+             ORV_PutMaskLineRLE(code.data(), 0);
+         }},
+        {"CreateMaskFromAlpha", [] { ORV_CreateMaskFromAlpha(); }},
+        {"CreateMaskFromImage", [] { ORV_CreateMaskFromImage(); }},
+        {"CreateMaskFromRGBAImageColor", [&] { ORV_CreateMaskFromRGBAImageColor(rgba.data(), 0, 0, 0, 0); }},
+        {"CreateMaskFromFloodMask", [&] { ORV_CreateMaskFromFloodMask(flood.data(), 0); }},
+        {"CreateMaskFromDiff_RGBA32", [&] { ORV_CreateMaskFromDiff_RGBA32(rgba.data(), rgba2.data(), 0); }},
+        {"IPLMaskEllipse", [] { ORV_IPLMaskEllipse(2, 2, 8, 8, 50); }},
+        {"IPLMaskRectangle", [] { ORV_IPLMaskRectangle(2, 2, 8, 8, 50); }},
+        {"IPLMaskWand", [] {
+             ORV_IPLUpdateSrcBuffer32();
+             ORV_IPLMaskWand(1, 1, 0, 50, "Connected");
+         }},
+        {"Undo of a mask change", [] {
+             ORV_SetUndoLevels(5);
+             ORV_SetUndoMB(8);
+             ORV_SetLayer(2);           // the undo back buffer takes the full mask
+             ORV_ClearMask(30000, 30000, 30000);
+             engine().undo.dirtyRect.grow(0, 0, W, H);
+             ORV_SaveUndoBuffer(0, 1);  // records the full mask as the state before
+             ORV_Undo();                // back to the full mask
+             ORV_ClearMask(0, 0, 0);
+             ORV_Redo();                // the partial mask again
+         }},
+    };
+    for (const auto& r : rows) {
+        fillLayer(10, 20, 30, 128);
+        ORV_ClearMask(0, 0, 0);
+        ASSERT_TRUE(page.mask.fullySelected()) << r.name;
+        ASSERT_EQ(page.gatingMask(), nullptr) << r.name;
+        r.write();
+        const bool partial = std::any_of(page.mask.data(), page.mask.data() + W * H, [](uint16_t v) { return v != 0xFFFF; });
+        EXPECT_TRUE(partial) << r.name << ": the case should leave the mask partial";
+        EXPECT_FALSE(page.mask.fullySelected()) << r.name;
+        EXPECT_NE(page.gatingMask(), nullptr) << r.name;
+    }
+    ORV_SetUndoLevels(0);
+    // Readers keep the flag; select-all (grey 0) and a new page establish it.
+    ORV_ClearMask(0, 0, 0);
+    ORV_GetMaskData16(out.data());
+    ORV_SaveMask(rgb.data(), W * 3);
+    (void)ORV_GetMask64(1, 1);
+    ORV_SaveUndoBuffer(0, 1);
+    EXPECT_TRUE(page.mask.fullySelected());
+    ORV_EnableMask(0);
+    EXPECT_EQ(page.gatingMask(), nullptr);
 }

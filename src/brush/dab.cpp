@@ -131,7 +131,7 @@ PixelRect drawDabGrit(Page& page, BrushState& br, int32_t x, int32_t y, int32_t 
     if (pl.present()) growPaintLayerRect(pl, changed);
 
     d.target = target;
-    d.mask = page.activeMask();
+    d.mask = page.gatingMask();  // null while every value is 0xFFFF: the read would change nothing
     d.imageBrush = b.imageBrushMode != 0;
     d.mix = &mixModeFor(b.mixMode);
     d.a = static_cast<uint32_t>(b.mixAmount);

@@ -6,6 +6,7 @@
 #include "brush/brush_state.h"
 #include "brush/mix_mode_table.h"
 #include "brush/mix_modes.h"
+#include "core/fixed_point.h"
 #include "core/page.h"
 #include "core/rect.h"
 
@@ -240,26 +241,27 @@ struct Erase {
 // The over rule: t = V A' / 65535, Aout = Ad + (65535 - Ad) t / 65535,
 // Cout = ((((Cd Ad) >> 16) (65535 - t)) / 65535 + (t C') >> 16) x 65535 / Aout.
 // Over an opaque pixel Aout is 65535 and the sum never exceeds 65535, so the last
-// multiply-divide returns the sum itself.
+// multiply-divide returns the sum itself. Every x / 65535 here divides a product of two
+// 16-bit values, so div65535 gives the same quotient; the last division stays exact.
 struct Over {
     ORV_PIXEL_STEP static void mix(const Dab&, uint32_t v, uint32_t w[4], const uint16_t* px, Mixed& m) noexcept {
         const uint32_t ad = px[3];
         if (mixOntoTransparent(v, w, ad, m)) return;
-        const uint32_t t = (v * w[3]) / 65535;
+        const uint32_t t = div65535(v * w[3]);
         if (ad == 65535) {
             m.a = 65535;
             for (int i = 0; i < 3; ++i) {
                 const uint32_t cd = px[i];
                 m.cb[i] = cd;
-                m.c[i] = (((cd * 65535) >> 16) * (65535 - t)) / 65535 + ((t * w[i]) >> 16);
+                m.c[i] = div65535(((cd * 65535) >> 16) * (65535 - t)) + ((t * w[i]) >> 16);
             }
             return;
         }
-        m.a = ad + ((65535 - ad) * t) / 65535;
+        m.a = ad + div65535((65535 - ad) * t);
         for (int i = 0; i < 3; ++i) {
             const uint32_t cd = px[i];
             m.cb[i] = cd;
-            m.c[i] = divExact(((((cd * ad) >> 16) * (65535 - t)) / 65535 + ((t * w[i]) >> 16)) * 65535, m.a);
+            m.c[i] = divExact((div65535(((cd * ad) >> 16) * (65535 - t)) + ((t * w[i]) >> 16)) * 65535, m.a);
         }
     }
 };

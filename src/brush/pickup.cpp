@@ -1,6 +1,7 @@
 #include "brush/pickup.h"
 
 #include <algorithm>
+#include <utility>
 
 
 namespace orv {
@@ -115,7 +116,7 @@ void copyBlendBufferMask(Page& page, BrushState& brush, int32_t x, int32_t y, in
     if (w.clipped)
         for (int32_t r = 0; r < S; ++r)
             for (int32_t col = 0; col < S; ++col) buf[r * stride + col] = static_cast<uint16_t>(M0);
-    const uint16_t* mask = page.mask.data();
+    const uint16_t* mask = std::as_const(page.mask).data();
     for (int32_t py = w.y0; py <= w.y1; ++py)
         for (int32_t px = w.x0; px <= w.x1; ++px) {
             const uint32_t m = mask[static_cast<size_t>(py) * page.pageWidth + px];

@@ -213,25 +213,54 @@ bool backgroundFills(const RenderPlan& p) noexcept {
     return p.background && !m.alphaOnly && !blendRow(m.blendsAs).emptyStaysEmpty;
 }
 
+constexpr int kRun = 64;  // pixels per run of the covering search
+
+// Whether any of the kRun bytes at p is 0.
+inline bool anyZeroByte(const uint8_t* p) noexcept {
+    uint64_t z = 0;
+    for (int i = 0; i < kRun; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        z |= (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+    }
+    return z != 0;
+}
+
+// Marks with kk the pixels [i0, i0 + len) not yet covered whose alpha is >= 0xFF00.
+// Branch-free so the compiler can run a run of 8 several pixels at a time.
+template <bool Gather, int Len>
+inline void coverRun(const Pass& P, uint8_t* start, int i0, int len, uint8_t kk) noexcept {
+    const int count = Len > 0 ? Len : len;
+    const uint16_t* alpha = P.row + static_cast<size_t>(P.x0 + i0) * 4 + 3;
+    for (int j = 0; j < count; ++j) {
+        const uint16_t a = Gather ? srcAt(P.row, P, i0 + j, true)[3] : alpha[static_cast<size_t>(j) * 4];
+        const uint8_t hit = static_cast<uint8_t>((start[i0 + j] == 0) & (a >= 0xFF00));
+        start[i0 + j] = static_cast<uint8_t>(start[i0 + j] | (hit * kk));
+    }
+}
+
 // start[i]: the highest plain Normal entry above the background with alpha >= 0xFF00 at
-// pixel i, or 0.
+// pixel i, or 0. The search runs top down over runs of 8 pixels (one cache line of a
+// layer row): a run whose pixels are all covered by higher entries is skipped without
+// reading the layer, and the search ends once every run is covered, so no alpha below a
+// run's covering entries is read.
 template <bool Gather>
 void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexcept {
     uint8_t* start = st.start.data();
-    for (int k = p.count - 1; k >= 1; --k) {
+    const int full = n / kRun * kRun, tail = n - full;
+    int open = full / kRun + (tail > 0);  // runs with a pixel not yet covered
+    for (int k = p.count - 1; k >= 1 && open > 0; --k) {
         const Pass P = makePass(p, k, rowOff);
         if (!plain(P) || !blendRow(P.layerM).opaqueReplaces) continue;
         const uint8_t kk = static_cast<uint8_t>(k);
-        if (Gather) {
-            for (int i = 0; i < n; ++i)
-                if (start[i] == 0 && srcAt(P.row, P, i, true)[3] >= 0xFF00) start[i] = kk;
-        } else {
-            // Branch-free so the compiler can run it several pixels at a time.
-            const uint16_t* alpha = P.row + static_cast<size_t>(P.x0) * 4 + 3;
-            for (int i = 0; i < n; ++i) {
-                const uint8_t hit = static_cast<uint8_t>((start[i] == 0) & (alpha[static_cast<size_t>(i) * 4] >= 0xFF00));
-                start[i] = static_cast<uint8_t>(start[i] | (hit * kk));
-            }
+        for (int i0 = 0; i0 < full; i0 += kRun) {
+            if (!anyZeroByte(start + i0)) continue;
+            coverRun<Gather, kRun>(P, start, i0, kRun, kk);
+            open -= !anyZeroByte(start + i0);
+        }
+        if (tail > 0 && std::find(start + full, start + n, 0) != start + n) {
+            coverRun<Gather, 0>(P, start, full, tail, kk);
+            open -= std::find(start + full, start + n, 0) == start + n;
         }
     }
 }

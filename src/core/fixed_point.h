@@ -17,6 +17,10 @@ constexpr uint8_t hi8(uint16_t v) noexcept { return static_cast<uint8_t>(v >> 8)
 constexpr uint16_t x257(uint8_t v) noexcept { return static_cast<uint16_t>(v * 257u); }
 constexpr uint32_t mul16(uint32_t a, uint32_t b) noexcept { return (a * b) >> 16; }
 constexpr uint32_t mul8sh(uint32_t a, uint32_t b) noexcept { return (a * b) >> 8; }
+// x / 65535 with shifts and adds: (x + 1 + (x >> 16)) >> 16, equal to the truncating
+// quotient for every x <= 65535 * 65535 (checked for every such x by a test), which covers
+// any product of two 16-bit values. It needs no multiplier, so it also runs in vector lanes.
+constexpr uint32_t div65535(uint32_t x) noexcept { return (x + 1 + (x >> 16)) >> 16; }
 
 // 8-bit fraction in 0..1 as the engine computes it: c * (1/255) in 32-bit float.
 inline float frac255(uint32_t c) noexcept { return static_cast<float>(c) * (1.0f / 255.0f); }

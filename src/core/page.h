@@ -6,6 +6,7 @@
 
 #include "core/buffer.h"
 #include "core/layer.h"
+#include "core/selection_plane.h"
 #include "core/work_buffers_data.h"
 
 namespace orv {
@@ -44,7 +45,7 @@ struct EngineSettings {
 // own width and a Page binds wherever only the geometry is wanted.
 struct Page : PageGeometry {
     LayerTable layers;
-    Buffer<uint16_t> mask;    // selection: one value per page pixel, 0xFFFF fully selected
+    SelectionPlane mask;      // selection: one value per page pixel, 0xFFFF fully selected
     uint8_t maskActive = 0;   // the selection applies (else every pixel counts as selected)
     Buffer<uint8_t> texture;  // paper texture: one byte per page pixel, or null
     WorkBuffers work;         // page-sized 8-bit copies of the current layer
@@ -54,6 +55,9 @@ struct Page : PageGeometry {
     const uint16_t* activeMask() const noexcept {
         return maskActive && mask.size() >= pixelCount() ? mask.data() : nullptr;
     }
+    // The selection plane when it can change a pixel: activeMask(), or null while every
+    // value is 0xFFFF.
+    const uint16_t* gatingMask() const noexcept { return mask.fullySelected() ? nullptr : activeMask(); }
     // The current layer when it exists and holds pixels, else null.
     LayerRecord* currentLayerIfPresent() noexcept {
         LayerRecord* l = layers.currentLayer;

@@ -26,5 +26,8 @@ template <class T>
 const T* pagePlane(const PageGeometry& g, const Buffer<T>& b) noexcept {
     return b && b.size() >= g.pixelCount() ? b.data() : nullptr;
 }
+inline const uint16_t* pagePlane(const PageGeometry& g, const SelectionPlane& b) noexcept {
+    return pagePlane(g, static_cast<const Buffer<uint16_t>&>(b));
+}
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/layer_table.h"
 #include "core/page.h"
@@ -12,6 +13,12 @@
 namespace orv {
 
 uint16_t* pageMask(Page& page) noexcept {
+    const size_t n = page.pixelCount();
+    if (n == 0 || page.mask.size() < n) return nullptr;
+    return page.mask.data();
+}
+
+const uint16_t* pageMask(const Page& page) noexcept {
     const size_t n = page.pixelCount();
     if (n == 0 || page.mask.size() < n) return nullptr;
     return page.mask.data();
@@ -36,11 +43,12 @@ void clearMask(Page& page, int32_t r, int32_t g, int32_t b) noexcept {
     uint16_t* m = pageMask(page);
     if (!m) return;
     const uint16_t v = maskFromGrey16((int64_t(r) + g + b) / 3);
+    if (v == 0xFFFF) return page.mask.fillBytes(0xFF);  // the same values, known as fully selected
     std::fill_n(m, page.pixelCount(), v);
 }
 
 void saveMask(Page& page, uint8_t* rgb, ptrdiff_t stride) noexcept {
-    uint16_t* m = pageMask(page);
+    const uint16_t* m = pageMask(std::as_const(page));
     const int32_t W = page.pageWidth, H = page.pageHeight;
     if (!m || !rgb || stride < ptrdiff_t(W) * 3) return;
     for (int32_t y = 0; y < H; ++y) {
@@ -66,7 +74,7 @@ void loadMask(Page& page, const uint8_t* rgb, ptrdiff_t stride, int32_t width, i
 }
 
 void getMaskData16(Page& page, void* dst) noexcept {
-    if (uint16_t* m = pageMask(page); m && dst) std::memcpy(dst, m, page.pixelCount() * 2);
+    if (const uint16_t* m = pageMask(std::as_const(page)); m && dst) std::memcpy(dst, m, page.pixelCount() * 2);
 }
 
 void setMaskData16(Page& page, const void* src) noexcept {
@@ -74,7 +82,7 @@ void setMaskData16(Page& page, const void* src) noexcept {
 }
 
 int32_t maskProtectionAt(Page& page, int32_t x, int32_t y) noexcept {
-    uint16_t* m = pageMask(page);
+    const uint16_t* m = pageMask(std::as_const(page));
     if (!m || !page.currentLayerIfPresent() || !page.maskActive) return 0;
     if (x < 0 || y < 0 || x >= page.pageWidth || y >= page.pageHeight) return 0;
     return 0xFFFF - m[size_t(y) * page.pageWidth + x];

@@ -12,8 +12,10 @@ struct Page;
 struct MaskState;
 struct PageGeometry;
 
-// The page's mask when it exists and covers the page, else null.
+// The page's mask when it exists and covers the page, else null. The first is for writers
+// (the mask stops being known as fully selected), the second for readers.
 uint16_t* pageMask(Page& page) noexcept;
+const uint16_t* pageMask(const Page& page) noexcept;
 
 struct MaskOverlayOptions {
     int32_t r1, g1, b1, r2, g2, b2;

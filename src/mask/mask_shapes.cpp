@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/layer_table.h"
@@ -22,7 +23,7 @@ bool validLevel(int32_t level) noexcept { return level >= 0 && level <= 100; }
 // Runs draw(greyImage, s) on the mask's grey exchange image and reads the image back.
 template <class Draw>
 void throughGreyImage(Page& page, int32_t level, Draw&& draw) {
-    if (!pageMask(page) || !validLevel(level)) return;
+    if (!pageMask(std::as_const(page)) || !validLevel(level)) return;
     const int32_t W = page.pageWidth, H = page.pageHeight;
     std::vector<uint8_t> grey(checkedSize(W, H, 3));
     saveMask(page, grey.data(), ptrdiff_t(W) * 3);
@@ -109,7 +110,7 @@ void maskWand(Page& page, int32_t x, int32_t y, int32_t tolerance, int32_t level
     const WandMode* mode = findWandMode(modeName);
     const int32_t W = page.pageWidth, H = page.pageHeight;
     if (!mode || x < 0 || y < 0 || x >= W || y >= H || tolerance < 0 || tolerance > 50000 || !validLevel(level)) return;
-    if (!pageMask(page) || !page.currentLayerIfPresent()) return;
+    if (!pageMask(std::as_const(page)) || !page.currentLayerIfPresent()) return;
     if (*mode == WandMode::AlphaConnected && page.layers.currentLayerNumber <= 1) return;
 
     SourceWorkScope scope{page};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "core/coverage.h"
 #include "core/host_rows.h"
@@ -30,7 +31,7 @@ PageSpan clipToPage(const PageGeometry& page, int64_t x, int64_t y, int64_t widt
 
 void applyMaskToAlphaRect(Page& page, uint8_t* rgba, ptrdiff_t stride, int32_t left, int32_t top, int32_t right,
                           int32_t bottom) noexcept {
-    const uint16_t* m = pageMask(page);
+    const uint16_t* m = pageMask(std::as_const(page));
     if (!m || !rgba || !strideHolds(stride, int64_t(right) - left + 1, 4)) return;
     const PageSpan c = clipToPage(page, left, top, int64_t(right) - left + 1, int64_t(bottom) - top + 1);
     if (c.empty()) return;
@@ -61,7 +62,7 @@ uint8_t scaleAlphaByFactor(uint32_t f, uint8_t alpha) noexcept { return static_c
 void adjustRectByMaskAndTexture(Page& page, uint8_t* rgba, int32_t x, int32_t y, int32_t width,
                                 int32_t height) noexcept {
     const uint8_t* tex = pagePlane(page, page.texture);
-    const uint16_t* m = page.maskActive ? pageMask(page) : nullptr;
+    const uint16_t* m = page.maskActive ? pageMask(std::as_const(page)) : nullptr;
     if (!rgba || (!tex && !m) || width <= 0 || height <= 0) return;
     const PageSpan c = clipToPage(page, x, y, width, height);
     const int32_t W = page.pageWidth;

@@ -42,10 +42,11 @@ size_t getMaskLineRLE(const Page& page, uint8_t* dst, int32_t row) noexcept {
     return r ? rleEncodeGray(r, dst, static_cast<size_t>(page.pageWidth)) : 0;
 }
 
-void putMaskLineRLE(const Page& page, const uint8_t* src, int32_t row) noexcept {
-    const uint16_t* r = maskRow(page, page, row);
+void putMaskLineRLE(Page& page, const uint8_t* src, int32_t row) noexcept {
+    if (!maskRow(page, page, row)) return;
     const size_t n = static_cast<size_t>(page.pageWidth);
-    if (r) rleDecodeGray(src, n * kGrayRecordBytes, const_cast<uint16_t*>(r), n);
+    // The row is written through the plane's writing accessor.
+    rleDecodeGray(src, n * kGrayRecordBytes, page.mask.data() + static_cast<size_t>(row) * n, n);
 }
 
 int32_t compressLayer(const PageGeometry& g, LayerRecord* layer, uint8_t* dst, int32_t dstSize, int32_t option) {

@@ -17,7 +17,7 @@ namespace orv {
 size_t getLayerLineRLE(const PageGeometry& g, LayerRecord* layer, uint8_t* dst, int32_t row) noexcept;
 void putLayerLineRLE(const PageGeometry& g, LayerRecord* layer, const uint8_t* src, int32_t row) noexcept;
 size_t getMaskLineRLE(const Page& page, uint8_t* dst, int32_t row) noexcept;
-void putMaskLineRLE(const Page& page, const uint8_t* src, int32_t row) noexcept;
+void putMaskLineRLE(Page& page, const uint8_t* src, int32_t row) noexcept;
 
 // The layer's page-sized RGBA32 image deflated into dst at the option's level (0..9, else
 // the default). Returns the stream's size; 0 for an empty slot, a layer smaller than the

@@ -57,6 +57,17 @@ uint16_t* pageData(Buffer<uint16_t>& b, const PageGeometry& g, int channels) {
     const size_t n = g.pixelCount() * channels;
     return n && b.size() >= n ? b.data() : nullptr;
 }
+// The selection plane for writing (restoring undo or redo), or null when it does not hold
+// the whole page.
+uint16_t* pageData(SelectionPlane& b, const PageGeometry& g, int channels) {
+    const size_t n = g.pixelCount() * channels;
+    return n && b.size() >= n ? b.data() : nullptr;
+}
+// The selection plane for reading: reading leaves it known as fully selected.
+const uint16_t* pageData(const SelectionPlane& b, const PageGeometry& g, int channels) {
+    const size_t n = g.pixelCount() * channels;
+    return n && b.size() >= n ? b.data() : nullptr;
+}
 // The layer's pixels when it holds exactly a page (a layer left at another size after a
 // re-size is neither recorded nor restored), else null.
 uint16_t* layerPageData(LayerRecord* l, const PageGeometry& g) {
@@ -229,7 +240,7 @@ void saveUndoBackBuffer(Page& page, UndoState& u, int layer) {
     uint16_t* src = layerPageData(page.layers.presentLayer(layer), page);
     uint16_t* dst = pageData(u.backPixels, page, 4);
     if (src && dst) std::memcpy(dst, src, page.pixelCount() * 8);
-    uint16_t* mask = pageData(page.mask, page, 1);
+    const uint16_t* mask = pageData(std::as_const(page.mask), page, 1);
     uint16_t* backMask = pageData(u.backMask, page, 1);
     if (mask && backMask) std::memcpy(backMask, mask, page.pixelCount() * 2);
 }
@@ -265,7 +276,7 @@ void saveUndoBuffer(Page& page, UndoState& u, bool savePixels, bool saveMask) {
 
     uint16_t* layer = currentLayerData(page);
     uint16_t* backPixels = pageData(u.backPixels, g, 4);
-    uint16_t* mask = pageData(page.mask, g, 1);
+    const uint16_t* mask = pageData(std::as_const(page.mask), g, 1);
     uint16_t* backMask = pageData(u.backMask, g, 1);
     // Only what exists can be recorded; with nothing to record no entry is pushed (an
     // empty entry at the front would hide every older one from undo).
