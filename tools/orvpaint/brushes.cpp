@@ -1,5 +1,7 @@
 #include "brushes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace orvpaint {
@@ -22,5 +24,10 @@ constexpr BrushPreset kBrushes[] = {
 int brushCount() { return static_cast<int>(std::size(kBrushes)); }
 
 const BrushPreset* brushPreset(int n) { return n >= 0 && n < brushCount() ? &kBrushes[n] : nullptr; }
+
+uint8_t rimSoftness(uint8_t own, int32_t dabSize) {
+    const long rim = std::lround(1020.0 / std::max(1, dabSize));
+    return static_cast<uint8_t>(std::max<long>(own, std::clamp<long>(rim, 1, 255)));
+}
 
 }  // namespace orvpaint

@@ -27,4 +27,11 @@ int brushCount();
 // The preset of a number, or null when there is none.
 const BrushPreset* brushPreset(int number);
 
+// The edge softness a round dab of dabSize pixels is drawn with: a soft rim about two shape
+// pixels wide at the dab's scale, which the engine's truncated distances turn into a one-pixel
+// anti-aliased edge, or the brush's own softness when that is wider. The shape is drawn at the
+// brush size and sampled at the dab size, so the rim depends on the dab size alone:
+// rim = radius * e / 255 = 2 dab pixels gives e = 1020 / dabSize, kept to 1..255.
+uint8_t rimSoftness(uint8_t own, int32_t dabSize);
+
 }  // namespace orvpaint

@@ -54,6 +54,7 @@ private:
     const PlayOptions& opt_;
     const BrushPreset* brush_ = brushPreset(0);
     int32_t size_ = 12, opacity_ = 100, density_ = 256;
+    uint8_t edge_ = 0;  // the edge softness the shape was last drawn with
     uint32_t color_[3] = {0, 0, 0};
     int32_t layer_ = 2;
     bool inStroke_ = false, havePrev_ = false;
@@ -98,11 +99,14 @@ private:
         return true;
     }
 
-    // Configures the tool from the preset and the current size, opacity and density.
-    void applyBrush() {
+    // Configures the tool from the preset and the current size, opacity and density, with the
+    // anti-aliased rim of a full-size dab (dabs of other sizes re-make it, see dab()).
+    void applyBrush() { applyBrush(rimSoftness(brush_->edgeSoftness, size_)); }
+    void applyBrush(uint8_t edge) {
         const BrushPreset& b = *brush_;
+        edge_ = edge;
         ORV_SetSize(size_);
-        ORV_SetTool(1.0f, b.gritCellSize, b.gritCellThreshold, b.gritPixelThreshold, b.edgeSoftness, b.colorVary,
+        ORV_SetTool(1.0f, b.gritCellSize, b.gritCellThreshold, b.gritPixelThreshold, edge, b.colorVary,
                     b.gritRepeat, b.blendStrength, b.blendPrimary, b.remix, 0, 0, 0, "", "", 0);
         ORV_SetMixMode(b.mixMode, b.mixAmount);
         ORV_SetDensity(b.gritCellSize ? std::min(density_, b.density) : density_);
@@ -112,10 +116,10 @@ private:
     void dab(double x, double y, double pressure) {
         const BrushPreset& b = *brush_;
         pressure = std::clamp(pressure <= 0 ? 1.0 : pressure, 0.0, 1.0);
-        if (b.pressure == Pressure::Size)
-            ORV_SetScaleSize(std::max(1, static_cast<int32_t>(std::lround(size_ * pressure))));
-        else
-            ORV_SetScaleSize(size_);
+        const int32_t dabSize =
+            b.pressure == Pressure::Size ? std::max(1, static_cast<int32_t>(std::lround(size_ * pressure))) : size_;
+        if (rimSoftness(b.edgeSoftness, dabSize) != edge_) applyBrush(rimSoftness(b.edgeSoftness, dabSize));
+        ORV_SetScaleSize(dabSize);
         const int32_t base = b.usePaintLayer ? 100 : opacity_;
         ORV_SetAlpha(b.pressure == Pressure::Opacity ? std::max(1, static_cast<int32_t>(base * pressure)) : base);
         const int32_t ix = static_cast<int32_t>(std::floor(x)), iy = static_cast<int32_t>(std::floor(y));

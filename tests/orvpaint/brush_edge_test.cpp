@@ -1,0 +1,72 @@
+// The host's brushes draw clean, anti-aliased stroke edges at every size.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "brushes.h"
+#include "orvcore.h"
+#include "paint_script.h"
+#include "player.h"
+
+using namespace orvpaint;
+
+namespace {
+
+constexpr int kW = 400, kH = 300, kY = 150;
+
+// Plays body on a fresh page and returns layer 2's 16-bit alpha plane.
+std::vector<uint16_t> layerAlpha(const std::string& body, std::string& error) {
+    Script s;
+    std::vector<uint16_t> alpha;
+    if (!parseScript("1554\nRandomSeed\n7\n" + body + "ScriptEnd\n", s, error)) return alpha;
+    PlayOptions opt;
+    opt.width = kW;
+    opt.height = kH;
+    opt.sizeGiven = true;
+    int32_t w = 0, h = 0;
+    if (playScript(s, opt, w, h, error)) {
+        std::vector<uint16_t> px(static_cast<size_t>(w) * h * 4);
+        ORV_GetLayerData(px.data(), 2);
+        for (size_t i = 0; i < px.size(); i += 4) alpha.push_back(px[i + 3]);
+    }
+    ORV_DeleteImage();
+    return alpha;
+}
+
+std::string stroke(int brush, int size) {
+    return "SelectBrush\n" + std::to_string(brush) + "\n" + std::to_string(size) + "\n0\nLine2\n100\n" +
+           std::to_string(kY) + "\n300\n" + std::to_string(kY) + "\n";
+}
+
+}  // namespace
+
+// Along a column from the stroke's middle out past its edge, some pixels lie between fully
+// covered and untouched: a rim, not a stair. The eraser cuts its stroke out of a wider band.
+TEST(BrushEdge, EveryBrushHasAnAntiAliasedRimAtEverySize) {
+    for (int brush = 0; brush < brushCount(); ++brush)
+        for (int size : {4, 24, 200}) {
+            SCOPED_TRACE(std::string(brushPreset(brush)->name) + " size " + std::to_string(size));
+            const bool erase = brushPreset(brush)->erase;
+            std::string error;
+            const auto a = layerAlpha((erase ? stroke(0, 256) : "") + stroke(brush, size), error);
+            ASSERT_FALSE(a.empty()) << error;
+            int partial = 0, outside = 0;
+            for (int y = kY; y <= kY + size / 2 + 8; ++y) {
+                const uint16_t v = a[static_cast<size_t>(y) * kW + 200];
+                const uint16_t cover = erase ? 65535 - v : v;
+                if (cover == 0) ++outside;
+                else if (cover != 65535) ++partial;
+            }
+            EXPECT_GT(partial, 0);
+            EXPECT_GT(outside, 0);  // the line does cross the edge
+        }
+}
+
+TEST(BrushEdge, RimIsAboutTwoShapePixelsOrTheBrushsOwn) {
+    struct Case { uint8_t own; int32_t dab; uint8_t want; };
+    for (const Case& c : {Case{0, 4, 255}, Case{0, 24, 43}, Case{0, 200, 5}, Case{0, 1000, 1}, Case{0, 1, 255},
+                          Case{160, 24, 160}, Case{0, 0, 255}})
+        EXPECT_EQ(rimSoftness(c.own, c.dab), c.want) << int(c.own) << " " << c.dab;
+}
