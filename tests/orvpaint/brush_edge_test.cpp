@@ -54,10 +54,11 @@ TEST(BrushEdge, EveryBrushHasAnAntiAliasedRimAtEverySize) {
             ASSERT_FALSE(a.empty()) << error;
             int partial = 0, outside = 0;
             for (int y = kY; y <= kY + size / 2 + 8; ++y) {
-                const uint16_t v = a[static_cast<size_t>(y) * kW + 200];
-                const uint16_t cover = erase ? 65535 - v : v;
+                // 8-bit levels: merging the paint layer may leave a full pixel at 65534.
+                const int v = a[static_cast<size_t>(y) * kW + 200] >> 8;
+                const int cover = erase ? 255 - v : v;
                 if (cover == 0) ++outside;
-                else if (cover != 65535) ++partial;
+                else if (cover != 255) ++partial;
             }
             EXPECT_GT(partial, 0);
             EXPECT_GT(outside, 0);  // the line does cross the edge
@@ -69,4 +70,29 @@ TEST(BrushEdge, RimIsAboutTwoShapePixelsOrTheBrushsOwn) {
     for (const Case& c : {Case{0, 4, 255}, Case{0, 24, 43}, Case{0, 200, 5}, Case{0, 1000, 1}, Case{0, 1, 255},
                           Case{160, 24, 160}, Case{0, 0, 255}})
         EXPECT_EQ(rimSoftness(c.own, c.dab), c.want) << int(c.own) << " " << c.dab;
+}
+
+// Sizes run up to the engine's widest dab, 999 pixels; larger ones are refused with the line.
+TEST(BrushEdge, SizesReachTheEnginesLargestDab) {
+    std::string error;
+    Script s;
+    ASSERT_TRUE(parseScript("1554\nSelectBrush\n0\n999\n100\nDab\n500\n500\n1\nScriptEnd\n", s, error)) << error;
+    PlayOptions opt;
+    opt.width = opt.height = 1000;
+    opt.sizeGiven = true;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(playScript(s, opt, w, h, error)) << error;
+    std::vector<uint16_t> px(static_cast<size_t>(w) * h * 4);
+    ORV_GetLayerData(px.data(), 2);
+    ORV_DeleteImage();
+    const auto alpha = [&](int x, int y) { return px[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+    EXPECT_GE(alpha(500, 500), 65534);  // merging the paint layer may truncate to 65534
+    EXPECT_GE(alpha(500, 20), 65534);   // 480 above the centre: inside a 999-pixel dab
+    EXPECT_GE(alpha(20, 500), 65534);
+    EXPECT_EQ(alpha(30, 30), 0);        // the corner of its box stays clear
+
+    ASSERT_TRUE(parseScript("1554\nSetBrushSize\n1000\nScriptEnd\n", s, error)) << error;
+    EXPECT_FALSE(playScript(s, opt, w, h, error));
+    EXPECT_NE(error.find("2: SetBrushSize value 1000 is outside 1..999"), std::string::npos) << error;
+    ORV_DeleteImage();
 }

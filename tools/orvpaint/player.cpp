@@ -18,7 +18,8 @@ namespace {
 
 constexpr int32_t kMaxSide = 10000;
 constexpr double kMaxCoord = 1e6;
-constexpr int32_t kMaxBrush = 256;  // the page's brush buffers are made for this size
+// The largest brush: the engine's widest dab footprint (its brush buffers are made for it).
+constexpr int32_t kMaxBrush = 999;
 
 std::string at(const Record& r, const std::string& what) { return std::to_string(r.line) + ": " + what; }
 
