@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "brush_file.h"
 #include "brushes.h"
 #include "cli.h"
 #include "effect_runner.h"
@@ -53,6 +54,7 @@ public:
 
 private:
     const PlayOptions& opt_;
+    BrushLibrary brushes_;
     const BrushPreset* brush_ = brushPreset(0);
     int32_t size_ = 12, opacity_ = 100, density_ = 256;
     uint8_t edge_ = 0;  // the edge softness the shape was last drawn with
@@ -102,13 +104,13 @@ private:
 
     // Configures the tool from the preset and the current size, opacity and density, with the
     // anti-aliased rim of a full-size dab (dabs of other sizes re-make it, see dab()).
-    void applyBrush() { applyBrush(rimSoftness(brush_->edgeSoftness, size_)); }
+    void applyBrush() { applyBrush(dabSoftness(*brush_, size_)); }
     void applyBrush(uint8_t edge) {
         const BrushPreset& b = *brush_;
         edge_ = edge;
         ORV_SetSize(size_);
         ORV_SetTool(1.0f, b.gritCellSize, b.gritCellThreshold, b.gritPixelThreshold, edge, b.colorVary,
-                    b.gritRepeat, b.blendStrength, b.blendPrimary, b.remix, 0, 0, 0, "", "", 0);
+                    b.gritRepeat, b.blendStrength, b.blendPrimary, b.remix, 0, 0, 0, b.paper.c_str(), b.shape.c_str(), b.shapeAngle);
         ORV_SetMixMode(b.mixMode, b.mixAmount);
         ORV_SetDensity(b.gritCellSize ? std::min(density_, b.density) : density_);
         ORV_SetAlpha(b.usePaintLayer ? 100 : opacity_);
@@ -117,12 +119,11 @@ private:
     void dab(double x, double y, double pressure) {
         const BrushPreset& b = *brush_;
         pressure = std::clamp(pressure <= 0 ? 1.0 : pressure, 0.0, 1.0);
-        const int32_t dabSize =
-            b.pressure == Pressure::Size ? std::max(1, static_cast<int32_t>(std::lround(size_ * pressure))) : size_;
-        if (rimSoftness(b.edgeSoftness, dabSize) != edge_) applyBrush(rimSoftness(b.edgeSoftness, dabSize));
+        const int32_t dabSize = std::max(1, static_cast<int32_t>(std::lround(size_ * b.sizePressure.at(pressure))));
+        if (dabSoftness(b, dabSize) != edge_) applyBrush(dabSoftness(b, dabSize));
         ORV_SetScaleSize(dabSize);
         const int32_t base = b.usePaintLayer ? 100 : opacity_;
-        ORV_SetAlpha(b.pressure == Pressure::Opacity ? std::max(1, static_cast<int32_t>(base * pressure)) : base);
+        ORV_SetAlpha(std::max(1, static_cast<int32_t>(base * b.opacityPressure.at(pressure))));
         const int32_t ix = static_cast<int32_t>(std::floor(x)), iy = static_cast<int32_t>(std::floor(y));
         if (b.blendStrength > 0) ORV_CopyBlendBufferSurface(ix, iy, 40, 0);
         if (b.erase) ORV_SetEraseModeOn();
@@ -183,10 +184,20 @@ private:
             applyBrush();
             return true;
         }
+        if (k == "LoadBrushes") {
+            if (brushes_.load(r.text[0], error)) return true;
+            error = at(r, error);
+            return false;
+        }
         if (k == "SelectBrush") {
-            const BrushPreset* b = v[0] >= 0 && v[0] < brushCount() ? brushPreset(static_cast<int>(v[0])) : nullptr;
-            if (!b || v[0] != std::floor(v[0])) {
-                error = at(r, "no brush number " + r.text[0] + " (0.." + std::to_string(brushCount() - 1) + ")");
+            // The first value is a brush number, or a name (read as NaN by the script reader).
+            const BrushPreset* b = std::isnan(v[0])                          ? brushes_.byName(r.text[0])
+                                   : v[0] >= 0 && v[0] == std::floor(v[0]) && v[0] < brushes_.count()
+                                       ? brushes_.byNumber(static_cast<int>(v[0]))
+                                       : nullptr;
+            if (!b) {
+                error = at(r, (std::isnan(v[0]) ? "no brush named '" + r.text[0] + "'" : "no brush number " + r.text[0]) +
+                                  " (0.." + std::to_string(brushes_.count() - 1) + " or a brush name)");
                 return false;
             }
             // Checked as numbers before any conversion: 1e10 is refused, not wrapped.
@@ -197,7 +208,7 @@ private:
             }
             if (inStroke_) endStroke();
             brush_ = b;
-            size_ = v[1] >= 1 ? static_cast<int32_t>(v[1]) : b->size;
+            size_ = std::clamp(v[1] >= 1 ? static_cast<int32_t>(v[1]) : b->size, b->minSize, b->maxSize);
             opacity_ = v[2] >= 1 ? static_cast<int32_t>(v[2]) : b->opacity;
             applyBrush();
             return true;
@@ -209,6 +220,7 @@ private:
                 return false;
             }
             (k == "SetBrushSize" ? size_ : k == "SetBrushOpacity" ? opacity_ : density_) = static_cast<int32_t>(v[0]);
+            size_ = std::clamp(size_, brush_->minSize, brush_->maxSize);
             if (inStroke_ && k == "SetBrushOpacity" && brush_->usePaintLayer) ORV_CreatePaintLayer(opacity_, "Normal");
             applyBrush();
             return true;
