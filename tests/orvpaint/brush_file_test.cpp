@@ -147,3 +147,45 @@ TEST(BrushFile, LoadedBrushesPaintWithTheirShapeAndAreFoundByName) {
     std::remove(file.c_str());
     std::remove(bad.c_str());
 }
+
+// The wet smudge picks up the visible picture: on an empty layer above a red and a blue half,
+// a stroke across both carries their colours onto the empty layer. A brush picking up only
+// its own layer finds nothing there and paints just its brush colour.
+TEST(BrushFile, SmudgeOnAnEmptyLayerSmearsThePictureBelow) {
+    const std::string picture =
+        "Layer\n1\n1\n100\nNormal\nSelectBrush\n0\n150\n100\nSetColor\n255\n0\n0\nLine2\n0\n50\n100\n50\n"
+        "SetColor\n0\n0\n255\nLine2\n200\n50\n300\n50\nLayer\n3\n1\n100\nNormal\nSetColor\n0\n0\n0\n";
+    const std::string stroke = "Line2\n60\n50\n200\n50\n";
+    const std::string file = writeTemp("own.brushes", "[own layer smudge]\nsize = 28\nsoftness = 160\n"
+                                                      "spacing = 0.12\npickup = 200 30\nremix = yes\n");
+    for (const bool picture_pickup : {true, false}) {
+        Script s;
+        std::string error;
+        const std::string select = picture_pickup ? "SelectBrush\nwet smudge\n0\n0\n"
+                                                  : "LoadBrushes\n" + file + "\nSelectBrush\nown layer smudge\n0\n0\n";
+        ASSERT_TRUE(parseScript("1554\n" + picture + select + stroke + "ScriptEnd\n", s, error)) << error;
+        PlayOptions opt;
+        opt.width = 300;
+        opt.height = 100;
+        opt.sizeGiven = true;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(playScript(s, opt, w, h, error)) << error;
+        std::vector<uint16_t> px(static_cast<size_t>(w) * h * 4);
+        ORV_GetLayerData(px.data(), 3);
+        ORV_DeleteImage();
+        const auto at = [&](int x) { return &px[(50u * w + static_cast<unsigned>(x)) * 4]; };
+        for (int x : {100, 160}) {
+            const uint16_t* p = at(x);
+            EXPECT_GT(p[3], 30000) << picture_pickup << " " << x;
+            const bool red = x < 125;  // the halves meet at x = 125
+            if (picture_pickup) {
+                // The picture's colour under the dab, darkened by the brush colour's share.
+                EXPECT_GT(red ? p[0] : p[2], 8000) << x;
+                EXPECT_EQ(red ? p[2] : p[0], 0) << x;
+            } else {
+                EXPECT_EQ(p[0] + p[2], 0) << x;  // only the black brush colour
+            }
+        }
+    }
+    std::remove(file.c_str());
+}

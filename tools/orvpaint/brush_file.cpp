@@ -175,6 +175,10 @@ private:
         } else if (k == "pickup") {
             if (!numbers(k, w, 2, 0, 256, v, error)) return false;
             b.blendStrength = i(0), b.blendPrimary = i(1);
+        } else if (k == "pickup from") {
+            if (w.size() != 1 || (w[0] != "layer" && w[0] != "picture"))
+                return fail("'pickup from' is layer or picture", error);
+            b.pickupPicture = w[0] == "picture";
         } else if (k == "remix") {
             bool f = false;
             if (!flag(k, w, f, error)) return false;

@@ -33,7 +33,7 @@ std::vector<BrushPreset> makeBuiltins() {
     b.colorVary = 12, b.opacityPressure = kLinear;
     v.push_back(b);
     b = preset("wet smudge", 28, 100, 160, 0.12f);
-    b.blendStrength = 200, b.blendPrimary = 30, b.remix = 1, b.sizePressure = kLinear;
+    b.blendStrength = 200, b.blendPrimary = 30, b.remix = 1, b.pickupPicture = true, b.sizePressure = kLinear;
     v.push_back(b);
     b = preset("multiply marker", 18, 100, 60, 0.15f);
     b.mixMode = 33;

@@ -26,6 +26,7 @@ struct BrushPreset {
     int32_t mixAmount = 256;      // 0..256
     int32_t gritCellSize = 0, gritCellThreshold = 0, gritPixelThreshold = 0, gritRepeat = 1, density = 256;
     int32_t blendStrength = 0, blendPrimary = 0;  // pickup: 0 off
+    bool pickupPicture = false;   // pick up from the visible picture flattened, not only the own layer
     uint8_t remix = 0;
     int32_t colorVary = 0;
     bool erase = false;

@@ -58,6 +58,7 @@ private:
     const BrushPreset* brush_ = brushPreset(0);
     int32_t size_ = 12, opacity_ = 100, density_ = 256;
     uint8_t edge_ = 0;  // the edge softness the shape was last drawn with
+    std::vector<uint16_t> picture_;  // the flattened page a picture pickup reads
     uint32_t color_[3] = {0, 0, 0};
     int32_t layer_ = 2;
     bool inStroke_ = false, havePrev_ = false;
@@ -125,10 +126,19 @@ private:
         const int32_t base = b.usePaintLayer ? 100 : opacity_;
         ORV_SetAlpha(std::max(1, static_cast<int32_t>(base * b.opacityPressure.at(pressure))));
         const int32_t ix = static_cast<int32_t>(std::floor(x)), iy = static_cast<int32_t>(std::floor(y));
-        if (b.blendStrength > 0) ORV_CopyBlendBufferSurface(ix, iy, 40, 0);
+        if (b.blendStrength > 0) pickUp(ix, iy);
         if (b.erase) ORV_SetEraseModeOn();
         ORV_DrawDabGrit(ix, iy, color_[0], color_[1], color_[2]);
         ORV_DecDrawingLength();
+    }
+
+    // Loads the pickup around a dab from the current layer, or from the visible picture
+    // flattened with the stroke so far, so that smudging an empty layer smears what lies below.
+    void pickUp(int32_t x, int32_t y) {
+        if (!brush_->pickupPicture) return ORV_CopyBlendBufferSurface(x, y, 40, 0);
+        picture_.resize(static_cast<size_t>(width_) * height_ * 4);
+        ORV_Merge(picture_.data());
+        ORV_DoCopyBlendBuffer(x, y, picture_.data(), 40, 0);
     }
 
     // Dabs along the segment from the previous position, at the brush's spacing.
