@@ -58,7 +58,7 @@ private:
     const BrushPreset* brush_ = brushPreset(0);
     int32_t size_ = 12, opacity_ = 100, density_ = 256;
     uint8_t edge_ = 0;  // the edge softness the shape was last drawn with
-    std::vector<uint16_t> picture_;  // the flattened page a picture pickup reads
+    std::vector<uint16_t> picture_, window_;  // the flattened picture a pickup reads, and its window
     uint32_t color_[3] = {0, 0, 0};
     int32_t layer_ = 2;
     bool inStroke_ = false, havePrev_ = false;
@@ -134,10 +134,19 @@ private:
 
     // Loads the pickup around a dab from the current layer, or from the visible picture
     // flattened with the stroke so far, so that smudging an empty layer smears what lies below.
+    // Only the brush-sized window the pickup reads is flattened, into a page-sized buffer.
     void pickUp(int32_t x, int32_t y) {
         if (!brush_->pickupPicture) return ORV_CopyBlendBufferSurface(x, y, 40, 0);
         picture_.resize(static_cast<size_t>(width_) * height_ * 4);
-        ORV_Merge(picture_.data());
+        const int32_t x0 = std::max(0, x - size_ / 2), y0 = std::max(0, y - size_ / 2);
+        const int32_t w = std::min(width_, x - size_ / 2 + size_) - x0, h = std::min(height_, y - size_ / 2 + size_) - y0;
+        if (w > 0 && h > 0) {
+            window_.resize(static_cast<size_t>(w) * h * 4);
+            ORV_MergeRect(window_.data(), x0, y0, w, h);
+            for (int32_t r = 0; r < h; ++r)
+                std::copy_n(&window_[static_cast<size_t>(r) * w * 4], static_cast<size_t>(w) * 4,
+                            &picture_[(static_cast<size_t>(y0 + r) * width_ + x0) * 4]);
+        }
         ORV_DoCopyBlendBuffer(x, y, picture_.data(), 40, 0);
     }
 
