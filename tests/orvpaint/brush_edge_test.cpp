@@ -1,6 +1,7 @@
 // The host's brushes draw clean, anti-aliased stroke edges at every size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -95,4 +96,27 @@ TEST(BrushEdge, SizesReachTheEnginesLargestDab) {
     EXPECT_FALSE(playScript(s, opt, w, h, error));
     EXPECT_NE(error.find("2: SetBrushSize value 1000 is outside 1..999"), std::string::npos) << error;
     ORV_DeleteImage();
+}
+
+// Re-drawing the shape for a dab's rim re-seeds the engine's random sequence, so the colour
+// jitter brush keeps one rim through pressure changes: its dabs still vary in colour.
+TEST(BrushEdge, PressureChangesKeepTheColourJitterRandom) {
+    std::string body = "SelectBrush\n7\n16\n100\nSetColor\n128\n128\n128\n";
+    for (int i = 0; i < 8; ++i) body += "Dab\n" + std::to_string(20 + i * 40) + "\n150\n" + (i % 2 ? "0.7" : "0.5") + "\n";
+    Script s;
+    std::string error;
+    ASSERT_TRUE(parseScript("1554\nRandomSeed\n7\n" + body + "ScriptEnd\n", s, error)) << error;
+    PlayOptions opt;
+    opt.width = kW;
+    opt.height = kH;
+    opt.sizeGiven = true;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(playScript(s, opt, w, h, error)) << error;
+    std::vector<uint16_t> px(static_cast<size_t>(w) * h * 4);
+    ORV_GetLayerData(px.data(), 2);
+    ORV_DeleteImage();
+    std::vector<uint16_t> reds;
+    for (int i = 0; i < 8; ++i) reds.push_back(px[(static_cast<size_t>(150) * w + 20 + i * 40) * 4]);
+    std::sort(reds.begin(), reds.end());
+    EXPECT_GT(std::unique(reds.begin(), reds.end()) - reds.begin(), 3);
 }

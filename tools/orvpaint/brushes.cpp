@@ -77,8 +77,9 @@ uint8_t rimSoftness(uint8_t own, int32_t dabSize) {
     return static_cast<uint8_t>(std::max<long>(own, std::clamp<long>(rim, 1, 255)));
 }
 
-uint8_t dabSoftness(const BrushPreset& b, int32_t dabSize) {
-    return b.shape.empty() ? rimSoftness(b.edgeSoftness, dabSize) : b.edgeSoftness;
+uint8_t dabSoftness(const BrushPreset& b, int32_t brushSize, int32_t dabSize) {
+    if (!b.shape.empty()) return b.edgeSoftness;
+    return rimSoftness(b.edgeSoftness, b.colorVary != 0 || b.gritCellSize != 0 ? brushSize : dabSize);
 }
 
 }  // namespace orvpaint

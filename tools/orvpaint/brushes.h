@@ -49,8 +49,10 @@ const BrushPreset* brushPreset(int number);
 // brush size and sampled at the dab size, so the rim depends on the dab size alone:
 // rim = radius * e / 255 = 2 dab pixels gives e = 1020 / dabSize, kept to 1..255.
 uint8_t rimSoftness(uint8_t own, int32_t dabSize);
-// The edge softness a dab of the brush is drawn with: the rim for the round shape, the
-// brush's own softness for a shape of its own.
-uint8_t dabSoftness(const BrushPreset& b, int32_t dabSize);
+// The edge softness a dab of dabSize of the brush at brushSize is drawn with: the rim for the
+// round shape, the brush's own softness for a shape of its own. A new softness re-makes the
+// tool, which re-seeds the engine's random sequence; brushes with colour variation or grit
+// therefore keep the rim of their full size through a stroke, so their dabs stay random.
+uint8_t dabSoftness(const BrushPreset& b, int32_t brushSize, int32_t dabSize);
 
 }  // namespace orvpaint

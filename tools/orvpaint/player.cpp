@@ -105,7 +105,7 @@ private:
 
     // Configures the tool from the preset and the current size, opacity and density, with the
     // anti-aliased rim of a full-size dab (dabs of other sizes re-make it, see dab()).
-    void applyBrush() { applyBrush(dabSoftness(*brush_, size_)); }
+    void applyBrush() { applyBrush(dabSoftness(*brush_, size_, size_)); }
     void applyBrush(uint8_t edge) {
         const BrushPreset& b = *brush_;
         edge_ = edge;
@@ -121,7 +121,7 @@ private:
         const BrushPreset& b = *brush_;
         pressure = std::clamp(pressure <= 0 ? 1.0 : pressure, 0.0, 1.0);
         const int32_t dabSize = std::max(1, static_cast<int32_t>(std::lround(size_ * b.sizePressure.at(pressure))));
-        if (dabSoftness(b, dabSize) != edge_) applyBrush(dabSoftness(b, dabSize));
+        if (dabSoftness(b, size_, dabSize) != edge_) applyBrush(dabSoftness(b, size_, dabSize));
         ORV_SetScaleSize(dabSize);
         const int32_t base = b.usePaintLayer ? 100 : opacity_;
         ORV_SetAlpha(std::max(1, static_cast<int32_t>(base * b.opacityPressure.at(pressure))));
