@@ -245,6 +245,17 @@ const BrushPreset* BrushLibrary::byName(const std::string& name) const {
     return nullptr;
 }
 
+const BrushPreset* BrushLibrary::select(const std::string& text, double number, std::string& error) const {
+    const bool named = std::isnan(number);
+    const BrushPreset* b = named ? byName(text)
+                           : number >= 0 && number == std::floor(number) && number < count() ? byNumber(static_cast<int>(number))
+                                                                                             : nullptr;
+    if (!b)
+        error = (named ? "no brush named " + quoted(text) : "no brush number " + text) + " (0.." +
+                std::to_string(count() - 1) + " or a brush name)";
+    return b;
+}
+
 bool BrushLibrary::load(const std::string& path, std::string& error) {
     std::vector<BrushPreset> got;
     if (!readBrushFile(path, got, error)) return false;

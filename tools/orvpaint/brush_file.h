@@ -25,6 +25,9 @@ public:
     const BrushPreset* byNumber(int number) const;
     // The brush of a name; the latest loaded brush of that name first, then a built-in one.
     const BrushPreset* byName(const std::string& name) const;
+    // The brush a SelectBrush value names: number (a whole number) or, when the script reader
+    // found no number (NaN), text as a name. Null with the error text when there is none.
+    const BrushPreset* select(const std::string& text, double number, std::string& error) const;
     // Adds the file's brushes; on a bad file nothing is added and error names file and line.
     bool load(const std::string& path, std::string& error);
 

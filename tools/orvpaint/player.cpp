@@ -11,6 +11,7 @@
 #include "cli.h"
 #include "effect_runner.h"
 #include "geometry_records.h"
+#include "picture_pickup.h"
 #include "orvcore.h"
 
 namespace orvpaint {
@@ -58,7 +59,7 @@ private:
     const BrushPreset* brush_ = brushPreset(0);
     int32_t size_ = 12, opacity_ = 100, density_ = 256;
     uint8_t edge_ = 0;  // the edge softness the shape was last drawn with
-    std::vector<uint16_t> picture_, window_;  // the flattened picture a pickup reads, and its window
+    PicturePickup picture_;
     uint32_t color_[3] = {0, 0, 0};
     int32_t layer_ = 2;
     bool inStroke_ = false, havePrev_ = false;
@@ -126,28 +127,12 @@ private:
         const int32_t base = b.usePaintLayer ? 100 : opacity_;
         ORV_SetAlpha(std::max(1, static_cast<int32_t>(base * b.opacityPressure.at(pressure))));
         const int32_t ix = static_cast<int32_t>(std::floor(x)), iy = static_cast<int32_t>(std::floor(y));
-        if (b.blendStrength > 0) pickUp(ix, iy);
+        // Pickup from the layer painted on, or from the whole picture so an empty layer smears it.
+        if (b.blendStrength > 0 && b.pickupPicture) picture_.load(ix, iy, size_, width_, height_);
+        else if (b.blendStrength > 0) ORV_CopyBlendBufferSurface(ix, iy, 40, 0);
         if (b.erase) ORV_SetEraseModeOn();
         ORV_DrawDabGrit(ix, iy, color_[0], color_[1], color_[2]);
         ORV_DecDrawingLength();
-    }
-
-    // Loads the pickup around a dab from the current layer, or from the visible picture
-    // flattened with the stroke so far, so that smudging an empty layer smears what lies below.
-    // Only the brush-sized window the pickup reads is flattened, into a page-sized buffer.
-    void pickUp(int32_t x, int32_t y) {
-        if (!brush_->pickupPicture) return ORV_CopyBlendBufferSurface(x, y, 40, 0);
-        picture_.resize(static_cast<size_t>(width_) * height_ * 4);
-        const int32_t x0 = std::max(0, x - size_ / 2), y0 = std::max(0, y - size_ / 2);
-        const int32_t w = std::min(width_, x - size_ / 2 + size_) - x0, h = std::min(height_, y - size_ / 2 + size_) - y0;
-        if (w > 0 && h > 0) {
-            window_.resize(static_cast<size_t>(w) * h * 4);
-            ORV_MergeRect(window_.data(), x0, y0, w, h);
-            for (int32_t r = 0; r < h; ++r)
-                std::copy_n(&window_[static_cast<size_t>(r) * w * 4], static_cast<size_t>(w) * 4,
-                            &picture_[(static_cast<size_t>(y0 + r) * width_ + x0) * 4]);
-        }
-        ORV_DoCopyBlendBuffer(x, y, picture_.data(), 40, 0);
     }
 
     // Dabs along the segment from the previous position, at the brush's spacing.
@@ -209,14 +194,9 @@ private:
             return false;
         }
         if (k == "SelectBrush") {
-            // The first value is a brush number, or a name (read as NaN by the script reader).
-            const BrushPreset* b = std::isnan(v[0])                          ? brushes_.byName(r.text[0])
-                                   : v[0] >= 0 && v[0] == std::floor(v[0]) && v[0] < brushes_.count()
-                                       ? brushes_.byNumber(static_cast<int>(v[0]))
-                                       : nullptr;
+            const BrushPreset* b = brushes_.select(r.text[0], v[0], error);
             if (!b) {
-                error = at(r, (std::isnan(v[0]) ? "no brush named '" + r.text[0] + "'" : "no brush number " + r.text[0]) +
-                                  " (0.." + std::to_string(brushes_.count() - 1) + " or a brush name)");
+                error = at(r, error);
                 return false;
             }
             // Checked as numbers before any conversion: 1e10 is refused, not wrapped.
