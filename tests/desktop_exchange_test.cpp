@@ -280,6 +280,15 @@ struct XServer : PageFixture {
         if (saved.empty()) unsetenv("DISPLAY");
         else setenv("DISPLAY", saved.c_str(), 1);
     }
+    // xclip takes the selection from a background process: waits (at most about 5 s) until
+    // the clipboard offers `offered` and not `gone`, so a paste sees the new owner.
+    static void waitForOwner(const char* offered, const char* gone) {
+        for (int i = 0; i < 100; ++i) {
+            const std::string t = run("timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null");
+            if (t.find(offered) != std::string::npos && (!gone || t.find(gone) == std::string::npos)) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
     static std::string run(const std::string& cmd) {
         std::string out;
         if (std::FILE* p = popen(cmd.c_str(), "r")) {
@@ -318,6 +327,7 @@ TEST_F(XServer, WePasteWhatXclipOffers) {
     std::string file = ::testing::TempDir() + "orv_clip_in.png";
     ASSERT_EQ(ORV_WriteToFileRGBA32(pic.data(), 30, 20, file.c_str(), ".png", 0), 1);
     ASSERT_EQ(std::system(("xclip -selection clipboard -t image/png -i '" + file + "'").c_str()), 0);
+    waitForOwner("image/png", nullptr);
     ASSERT_EQ(ORV_FromClipboard(), 1);
     ASSERT_EQ(ORV_GetNewRGBAWidth(), 30);
     ASSERT_EQ(ORV_GetNewRGBAHeight(), 20);
@@ -325,10 +335,7 @@ TEST_F(XServer, WePasteWhatXclipOffers) {
     // Text only: nothing is pasted, and nothing waits long.
     ORV_DeleteNewRGBA();
     ASSERT_EQ(std::system("printf hello | xclip -selection clipboard -i"), 0);
-    // xclip takes the selection from its background process: wait (bounded) until the
-    // clipboard no longer offers the picture, so the pastes below see the text owner.
-    for (int i = 0; i < 40 && std::system("xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q image/png") == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    waitForOwner("STRING", "image/png");
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ORV_FromClipboard(), 0);
     EXPECT_EQ(ORV_FromClipboardInto(0, 0, 0), 0);

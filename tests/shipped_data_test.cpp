@@ -23,6 +23,7 @@ TEST(ShippedData, EverySourceReadsAndIsNotFlat) {
     for (const auto& r : rows) {
         int files = 0;
         for (const auto& entry : fs::directory_iterator(dataDir() / r.folder)) {
+            if (entry.path().extension() == ".brushes") continue;  // brush files beside the shapes
             const std::string path = entry.path().string();
             RgbaImage img;
             const SourceRead got = readImageSource(path.c_str(), img);

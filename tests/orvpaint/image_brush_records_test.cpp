@@ -89,13 +89,13 @@ TEST(ImageBrushRecord, StripFramesFollowTheDabs) {
 
 TEST(ImageBrushRecord, BadPicturesStopTheScriptAtTheirLine) {
     Picture strip("strip3.png", 16, 8, [](int, int) { return std::vector<int>{9, 9, 9, 255}; });
-    Picture big("big.png", 300, 10, [](int, int) { return std::vector<int>{9, 9, 9, 255}; });
+    Picture big("big.png", 1000, 10, [](int, int) { return std::vector<int>{9, 9, 9, 255}; });
     const struct {
         std::string path, frames, turn, message;
     } rows[] = {
         {strip.path, "3", "0", "does not divide into 3 square frames"},
         {strip.path, "1", "0", ""},  // a single picture need not be square
-        {big.path, "1", "0", "larger than 256"},
+        {big.path, "1", "0", "larger than 999"},
         {"/tmp/orvpaint-no-such-picture.png", "0", "0", "cannot read image brush"},
         {strip.path, "-2", "0", "needs an image file"},
         {strip.path, "2", "400", "needs an image file"},

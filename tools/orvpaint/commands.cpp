@@ -126,9 +126,9 @@ int cmdPlay(const std::vector<std::string>& args) {
             "  --seed N        random seed, overriding the script's RandomSeed record\n"
             "  --dpi N         resolution written into the picture (default 72)\n"
             "  --quality Q     JPEG quality 1..100 for a .jpg output\n"
-            "Brushes for SelectBrush (number, size or 0, opacity or 0):\n");
+            "Brushes for SelectBrush (number or name, size or 0, opacity or 0):\n");
         for (int i = 0; i < brushCount(); ++i)
-            std::printf("  %d  %s\n", i, brushPreset(i)->name);
+            std::printf("  %d  %s\n", i, brushPreset(i)->name.c_str());
         return 0;
     }
     PlayOptions opt;

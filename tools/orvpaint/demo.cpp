@@ -1,6 +1,8 @@
-// The built-in demonstration: a small landscape painted with several brushes, layers with
+// The built-in demonstration: a small landscape painted with several brushes (anti-aliased
+// round brushes, a shaped brush and a paper grain from the shipped brush file), layers with
 // blend modes, a selection and wet pickup, written in the paint script format.
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -68,6 +70,21 @@ std::string build() {
     // Wet smudge along the horizon picks up the sky and the hills.
     w.rec("SelectBrush", {3, 24, 100});
     w.stroke({{20, 245}, {200, 222}, {380, 250}, {620, 232}});
+    // Brushes from the shipped demo brush file, when it is there: bristle-shaped grass and
+    // chalk showing the canvas grain.
+    const std::string brushes = std::string(ORVPAINT_DATA_DIR) + "/brushes/demo.brushes";
+    if (std::ifstream(brushes).good()) {
+        w.text("LoadBrushes", {brushes.c_str()});
+        w.text("SelectBrush", {"flat bristles", "30", "0"}).rec("SetColor", {40, 110, 40});
+        for (int i = 0; i < 9; ++i) w.stroke({{30.0 + i * 70, 395}, {40.0 + i * 70, 330}}, 1.0, 0.4);
+        w.text("SelectBrush", {"canvas chalk", "50", "0"}).rec("SetColor", {230, 220, 190});
+        w.stroke({{500, 300}, {600, 290}, {630, 330}});
+    }
+    // The wet smudge on an empty layer picks up the picture below: the horizon pulled down,
+    // mixed with a little of the brush colour.
+    w.text("Layer", {"5", "1", "100", "Normal"});
+    w.text("SelectBrush", {"wet smudge", "22", "0"}).rec("SetColor", {70, 130, 90});
+    for (int i = 0; i < 6; ++i) w.stroke({{70.0 + i * 40, 215}, {74.0 + i * 40, 265}});
     // A path: a spline and a line, then stones with colour jitter.
     w.rec("SelectBrush", {0, 8, 100}).rec("SetColor", {150, 110, 70});
     w.rec("Spline", {120, 399, 300, 300, 420, 262, 1, 0.3});

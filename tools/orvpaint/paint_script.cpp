@@ -25,7 +25,7 @@ constexpr KeywordInfo kKeywords[] = {
     {"ScriptEnd", 0, true},
     // Host records: the layer to paint on, the selection and the image brush.
     {"Layer", 4, false},       {"MaskRect", 5, true},       {"MaskEllipse", 5, true},
-    {"MaskAll", 0, true},      {"SelectImageBrush", 3, false},
+    {"MaskAll", 0, true},      {"SelectImageBrush", 3, false}, {"LoadBrushes", 1, false},
     // Host records: page geometry and drawing (tools/orvpaint/geometry_records.cpp).
     {"Text", 6, false},        {"Gradient", 18, false},     {"Fill", 7, false},
     {"Resize", 3, false},      {"Crop", 4, true},           {"Rotate", 1, false},
@@ -127,7 +127,10 @@ int ScriptReader::next(Record& r, std::string& error) {
         }
         if (info->numeric) {
             double d;
-            if (!parseNumber(value, d)) {
+            if (parseNumber(value, d)) {
+            } else if (k == "SelectBrush" && v == 0) {
+                d = std::nan("");  // SelectBrush takes a brush number or a brush name
+            } else {
                 error = at(lineNo_, "value " + std::to_string(v + 1) + " of '" + k + "' is not a number: '" + value.substr(0, 60) + "'");
                 return -1;
             }

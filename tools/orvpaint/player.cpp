@@ -6,11 +6,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "brush_file.h"
 #include "brushes.h"
 #include "cli.h"
 #include "effect_runner.h"
 #include "geometry_records.h"
 #include "image_brush_records.h"
+#include "picture_pickup.h"
 #include "orvcore.h"
 
 namespace orvpaint {
@@ -19,7 +21,8 @@ namespace {
 
 constexpr int32_t kMaxSide = 10000;
 constexpr double kMaxCoord = 1e6;
-constexpr int32_t kMaxBrush = 256;  // the page's brush buffers are made for this size
+// The largest brush: the engine's widest dab footprint (its brush buffers are made for it).
+constexpr int32_t kMaxBrush = 999;
 
 std::string at(const Record& r, const std::string& what) { return std::to_string(r.line) + ": " + what; }
 
@@ -53,9 +56,12 @@ public:
 
 private:
     const PlayOptions& opt_;
+    BrushLibrary brushes_;
     const BrushPreset* brush_ = brushPreset(0);
     ImageBrushChoice imageBrush_;  // a picture painted in place of the colour, when chosen
     int32_t size_ = 12, opacity_ = 100, density_ = 256;
+    uint8_t edge_ = 0;  // the edge softness the shape was last drawn with
+    PicturePickup picture_;
     uint32_t color_[3] = {0, 0, 0};
     int32_t layer_ = 2;
     bool inStroke_ = false, havePrev_ = false;
@@ -100,12 +106,15 @@ private:
         return true;
     }
 
-    // Configures the tool from the preset and the current size, opacity and density.
-    void applyBrush() {
+    // Configures the tool from the preset and the current size, opacity and density, with the
+    // anti-aliased rim of a full-size dab (dabs of other sizes re-make it, see dab()).
+    void applyBrush() { applyBrush(dabSoftness(*brush_, size_, size_)); }
+    void applyBrush(uint8_t edge) {
         const BrushPreset& b = *brush_;
+        edge_ = edge;
         ORV_SetSize(size_);
-        ORV_SetTool(1.0f, b.gritCellSize, b.gritCellThreshold, b.gritPixelThreshold, b.edgeSoftness, b.colorVary,
-                    b.gritRepeat, b.blendStrength, b.blendPrimary, b.remix, 0, 0, 0, "", "", 0);
+        ORV_SetTool(1.0f, b.gritCellSize, b.gritCellThreshold, b.gritPixelThreshold, edge, b.colorVary,
+                    b.gritRepeat, b.blendStrength, b.blendPrimary, b.remix, 0, 0, 0, b.paper.c_str(), b.shape.c_str(), b.shapeAngle);
         ORV_SetMixMode(b.mixMode, b.mixAmount);
         ORV_SetDensity(b.gritCellSize ? std::min(density_, b.density) : density_);
         ORV_SetAlpha(b.usePaintLayer ? 100 : opacity_);
@@ -115,14 +124,15 @@ private:
     void dab(double x, double y, double pressure) {
         const BrushPreset& b = *brush_;
         pressure = std::clamp(pressure <= 0 ? 1.0 : pressure, 0.0, 1.0);
-        if (b.pressure == Pressure::Size)
-            ORV_SetScaleSize(std::max(1, static_cast<int32_t>(std::lround(size_ * pressure))));
-        else
-            ORV_SetScaleSize(size_);
+        const int32_t dabSize = std::max(1, static_cast<int32_t>(std::lround(size_ * b.sizePressure.at(pressure))));
+        if (dabSoftness(b, size_, dabSize) != edge_) applyBrush(dabSoftness(b, size_, dabSize));
+        ORV_SetScaleSize(dabSize);
         const int32_t base = b.usePaintLayer ? 100 : opacity_;
-        ORV_SetAlpha(b.pressure == Pressure::Opacity ? std::max(1, static_cast<int32_t>(base * pressure)) : base);
+        ORV_SetAlpha(std::max(1, static_cast<int32_t>(base * b.opacityPressure.at(pressure))));
         const int32_t ix = static_cast<int32_t>(std::floor(x)), iy = static_cast<int32_t>(std::floor(y));
         if (imageBrush_.active) imageBrushDab(imageBrush_);
+        // Pickup from the layer painted on, or from the whole picture so an empty layer smears it.
+        else if (b.blendStrength > 0 && b.pickupPicture) picture_.load(ix, iy, size_, width_, height_);
         else if (b.blendStrength > 0) ORV_CopyBlendBufferSurface(ix, iy, 40, 0);
         if (b.erase) ORV_SetEraseModeOn();
         ORV_DrawDabGrit(ix, iy, color_[0], color_[1], color_[2]);
@@ -182,10 +192,15 @@ private:
             applyBrush();
             return true;
         }
+        if (k == "LoadBrushes") {
+            if (brushes_.load(r.text[0], error)) return true;
+            error = at(r, error);
+            return false;
+        }
         if (k == "SelectBrush") {
-            const BrushPreset* b = v[0] >= 0 && v[0] < brushCount() ? brushPreset(static_cast<int>(v[0])) : nullptr;
-            if (!b || v[0] != std::floor(v[0])) {
-                error = at(r, "no brush number " + r.text[0] + " (0.." + std::to_string(brushCount() - 1) + ")");
+            const BrushPreset* b = brushes_.select(r.text[0], v[0], error);
+            if (!b) {
+                error = at(r, error);
                 return false;
             }
             // Checked as numbers before any conversion: 1e10 is refused, not wrapped.
@@ -197,7 +212,7 @@ private:
             if (inStroke_) endStroke();
             brush_ = b;
             imageBrush_ = {};
-            size_ = v[1] >= 1 ? static_cast<int32_t>(v[1]) : b->size;
+            size_ = std::clamp(v[1] >= 1 ? static_cast<int32_t>(v[1]) : b->size, b->minSize, b->maxSize);
             opacity_ = v[2] >= 1 ? static_cast<int32_t>(v[2]) : b->opacity;
             applyBrush();
             return true;
@@ -215,6 +230,7 @@ private:
                 return false;
             }
             (k == "SetBrushSize" ? size_ : k == "SetBrushOpacity" ? opacity_ : density_) = static_cast<int32_t>(v[0]);
+            size_ = std::clamp(size_, brush_->minSize, brush_->maxSize);
             if (inStroke_ && k == "SetBrushOpacity" && brush_->usePaintLayer) ORV_CreatePaintLayer(opacity_, "Normal");
             applyBrush();
             return true;
