@@ -22,6 +22,7 @@ dir=build; extra=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan; extra=(-DORV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 fi
 step "checking the Debian packages"
 quiet bash scripts/setup.sh

@@ -1,5 +1,7 @@
 // Recipes of the artistic, edge and relief effects. "Bas Relief" is a catalogue row over
 // builtinForm and needs nothing here.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -27,6 +29,10 @@ OpValues values(std::initializer_list<std::pair<int32_t, int32_t>> list) {
 View8 page32(EffectRun& run, uint8_t* p) { return View8::packed(p, run.W(), run.H(), 4); }
 View8 plane(EffectRun& run, uint8_t* p) { return View8::packed(p, run.W(), run.H(), 1); }
 int32_t slider(const EffectRun& run, int i) { return run.call.sliders[i - 1]; }
+// 1000 - slider i, held in 32 bits for every slider (the smallest would overflow).
+int32_t sliderLeft(const EffectRun& run, int i) {
+    return static_cast<int32_t>(std::clamp<int64_t>(1000LL - run.call.sliders[i - 1], INT32_MIN, INT32_MAX));
+}
 int32_t flag1(const EffectRun& run) { return flagIs1(run.call.flags[0]) ? 1 : 0; }
 // flag1 is 1 gives 1, flag2 is 1 adds 2.
 int32_t oilFlags(const EffectRun& run) { return flag1(run) | (flagIs1(run.call.flags[1]) ? 2 : 0); }
@@ -80,7 +86,7 @@ void invertedGrey(EffectRun& run) {
 }  // namespace
 
 void charcoalRecipe(EffectRun& run) { greyDodge(run, slider(run, 1), slider(run, 2)); }
-void edge3Recipe(EffectRun& run) { greyDodge(run, 1000 - slider(run, 1), 1000 - slider(run, 2)); }
+void edge3Recipe(EffectRun& run) { greyDodge(run, sliderLeft(run, 1), sliderLeft(run, 2)); }
 
 // Refresh; "Bas Relief" 0.3 (style1), loaded. Refresh; "Hyper Contrast" slider1, loaded.
 // Refresh; saturation sat(pct2) on source32; on success loaded.
@@ -132,7 +138,7 @@ void emboss3Recipe(EffectRun& run) {
 // The inverted grey blurred by "Value Blur" (1000, 1000 - slider1), merged with "Texturize".
 void outliner1Recipe(EffectRun& run) {
     invertedGrey(run);
-    bf(run, "Value Blur", 1, 1000, 1000 - slider(run, 1), 0);
+    bf(run, "Value Blur", 1, 1000, sliderLeft(run, 1), 0);
     mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
 }
 
@@ -142,7 +148,7 @@ void outliner2Recipe(EffectRun& run) {
     refresh(run);
     photoPopSteps(run, slider(run, 1), run.pct(2), run.call.flags[0]);
     invertedGrey(run);
-    bf(run, "Value Blur", 1, 1000, 1000 - slider(run, 3), 0);
+    bf(run, "Value Blur", 1, 1000, sliderLeft(run, 3), 0);
     mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
 }
 
@@ -166,7 +172,7 @@ void watercolorAndInkRecipe(EffectRun& run) {
     }
     freeSrcBuffer24(run.page);
     freeDstBuffer24(run.page);
-    bf(run, "Value Blur", 1, 1000, 1000 - slider(run, 3), 0);
+    bf(run, "Value Blur", 1, 1000, sliderLeft(run, 3), 0);
     mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
 }
 
@@ -265,7 +271,7 @@ void radiant2Recipe(EffectRun& run) {
 void glowRecipe(EffectRun& run) {
     refresh(run);
     bf(run, "Invert", 0, 0, 0, 0);
-    bf(run, "Value Blur", 1, 1000 - slider(run, 1), 1000, 0);
+    bf(run, "Value Blur", 1, sliderLeft(run, 1), 1000, 0);
     mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
 }
 

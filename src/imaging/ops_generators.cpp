@@ -8,6 +8,7 @@
 #include "imaging/op_families.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 #include "imaging/generators.h"
@@ -66,7 +67,7 @@ bool rectanglesOp(const View8& image, const OpValues& v) {
 bool splinesOp(const View8& image, const OpValues& v) {
     return generate(image, v, 15, 9, [&](Plane& p) {
         const int32_t segments = std::max(val(v, 5), 1);
-        drawStrokes(p, seedOf(v), val(v, 4), segments, std::max(val(v, 7) / segments, 1), val(v, 18) * 18 / 10,
+        drawStrokes(p, seedOf(v), val(v, 4), segments, std::max(val(v, 7) / segments, 1), static_cast<int32_t>(std::clamp<int64_t>(int64_t{val(v, 18)} * 18 / 10, INT32_MIN, INT32_MAX)),
                     val(v, 8), false, val(v, 16) != 0);
     });
 }
