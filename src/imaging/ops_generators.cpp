@@ -19,6 +19,10 @@ namespace {
 using enum OpFamily;
 
 int32_t val(const OpValues& v, int i, int32_t fallback = 0) noexcept { return v.value(i, fallback); }
+// value i x num / den, computed wide and held in 32 bits.
+int32_t scaled(const OpValues& v, int i, int64_t num, int64_t den) noexcept {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v.value(i, 0)} * num / den, INT32_MIN, INT32_MAX));
+}
 uint32_t seedOf(const OpValues& v) noexcept { return static_cast<uint32_t>(v.value(3, 0)); }
 uint8_t byteOf(const OpValues& v, int i) noexcept { return static_cast<uint8_t>(std::clamp(v.value(i, 255), 0, 255)); }
 
@@ -67,7 +71,7 @@ bool rectanglesOp(const View8& image, const OpValues& v) {
 bool splinesOp(const View8& image, const OpValues& v) {
     return generate(image, v, 15, 9, [&](Plane& p) {
         const int32_t segments = std::max(val(v, 5), 1);
-        drawStrokes(p, seedOf(v), val(v, 4), segments, std::max(val(v, 7) / segments, 1), static_cast<int32_t>(std::clamp<int64_t>(int64_t{val(v, 18)} * 18 / 10, INT32_MIN, INT32_MAX)),
+        drawStrokes(p, seedOf(v), val(v, 4), segments, std::max(val(v, 7) / segments, 1), scaled(v, 18, 18, 10),
                     val(v, 8), false, val(v, 16) != 0);
     });
 }
@@ -129,7 +133,7 @@ bool perlinOp(const View8& image, const OpValues& v) {
 // painted in white.
 bool patternOp(const View8& image, const OpValues& v) {
     return generate(image, v, 10, 29, [&](Plane& p) {
-        drawPattern(p, val(v, 6), val(v, 3), val(v, 4), val(v, 5), val(v, 12) * 36 / 10, val(v, 13) != 0);
+        drawPattern(p, val(v, 6), val(v, 3), val(v, 4), val(v, 5), scaled(v, 12, 36, 10), val(v, 13) != 0);
     });
 }
 
