@@ -215,19 +215,25 @@ TEST_F(BlurNoiseEffects, GeometricMeanWorksOnTheStaleSource) {
     EXPECT_EQ(layerBytes(), expected("Geometric Mean", vals({{3, 2}, {4, 15}}), 4));
 }
 
-// Noise is the same every run, changes colour only, keeps its mean, and with flag1 moves
+// Noise draws its seed from the engine's random sequence: the same engine seed gives the same
+// grain, the next call another. It changes colour only, keeps its mean, and with flag1 moves
 // the three channels of a pixel together.
-TEST_F(BlurNoiseEffects, NoiseIsDeterministicZeroMeanAndGreyWithFlag1) {
+TEST_F(BlurNoiseEffects, NoiseFollowsTheEngineSeedZeroMeanAndGreyWithFlag1) {
     std::vector<uint8_t> grey(bytes.size());
     for (size_t i = 0; i < grey.size(); ++i) grey[i] = (i % 4 == 3) ? 255 : 128;
     for (const char* name : {"Add Gaussian Noise", "Add Negative Exponential Noise", "Add Rayleigh Noise", "Add Uniform Noise"}) {
         for (int flag : {0, 1}) {
             setLayer(grey);
+            ORV_SetRandomSeed(1234);
             run({name, {100}, 0, 0, {flag}});
             const auto a = layerBytes();
             setLayer(grey);
+            ORV_SetRandomSeed(1234);
             run({name, {100}, 0, 0, {flag}});
             EXPECT_EQ(layerBytes(), a) << name;
+            setLayer(grey);
+            run({name, {100}, 0, 0, {flag}});
+            EXPECT_NE(layerBytes(), a) << name << ": the next call draws a new seed";
             EXPECT_GT(changedBytes(a, grey), grey.size() / 2) << name;
             long sum = 0;
             for (size_t i = 0; i < a.size(); ++i) {

@@ -31,8 +31,9 @@ ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t, const char* effectName, in
     return guarded(err::IPLImageProcess, int32_t{1}, [&](StepReport& report) {
         const int32_t sliders[6] = {slider1, slider2, slider3, slider4, slider5, slider6};
         const int32_t flags[6] = {flag1, flag2, flag3, flag4, flag5, flag6};
-        const EffectCall call =
+        EffectCall call =
             makeEffectCall(effectName, rawValue, sliders, style1, style2, flags, red, green, blue, scriptPath);
+        call.random = &engine().brush.random;
         return processEffect(engine().page, call, engine().brush.settings.currentColor, report);
     });
 }

@@ -24,10 +24,16 @@ View8 page24(EffectRun& run, uint8_t* p) { return View8::packed(p, run.W(), run.
 
 }  // namespace
 
-// The noise seed is fixed: the same sliders on the same pixels give the same grain.
-OpValues noiseValues(const EffectRun& run) {
+// The seed is two draws of the engine's random sequence (15 bits each), so the grain repeats
+// for a given engine seed and changes from one call to the next.
+OpValues noiseValues(EffectRun& run) {
+    uint32_t seed = kFixedNoiseSeed;
+    if (EngineRandom* r = run.call.random) {
+        const uint32_t high = static_cast<uint32_t>(r->next());
+        seed = high << 15 | static_cast<uint32_t>(r->next());
+    }
     return values({{3, trunc32(run.pct(1) * 200.0)}, {4, flagIs1(run.call.flags[0]) ? 1 : 0}, {5, kColourChannels},
-                   {6, kNoiseSeed}});
+                   {6, static_cast<int32_t>(seed)}});
 }
 
 // Filter form, a box blur of radius t(pct1).

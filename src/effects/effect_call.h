@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "brush/random.h"
+
 namespace orv {
+
+inline constexpr uint32_t kFixedNoiseSeed = 0x0A11CE;
 
 // slider x 0.1 computed in double precision and rounded to a 32-bit float: 1000 gives 100.0f.
 inline float sliderPct(int32_t slider) noexcept { return static_cast<float>(slider * 0.1); }
@@ -41,6 +45,10 @@ struct EffectCall {
     int32_t red = 0, green = 0, blue = 0;
     uint32_t effectColor = 0;
     const char* scriptPath = nullptr;
+    // The engine's one random sequence, for effects that scatter noise: each such effect
+    // draws its seed from it, so results repeat for a given engine seed and call sequence.
+    // Null (a call made without an engine) gives the fixed seed kFixedNoiseSeed.
+    EngineRandom* random = nullptr;
 
     // Fills pct and effectColor from the sliders and the colour.
     void derive() noexcept {

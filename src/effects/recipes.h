@@ -82,10 +82,10 @@ void sharpenRecipe(EffectRun& run);
 void sharpenMoreRecipe(EffectRun& run);
 void unsharpMaskRecipe(EffectRun& run);
 void noiseRecipe(EffectRun& run);  // the four "Add ... Noise" effects
-// The noise values (amount, grain, channels, seed) "Pointillism" shares.
+// The noise values (amount, grain, channels, seed) "Pointillism" shares; the seed is drawn
+// from the engine's random sequence.
 struct OpValues;
-OpValues noiseValues(const EffectRun& run);
-inline constexpr int32_t kNoiseSeed = 0x0A11CE;
+OpValues noiseValues(EffectRun& run);
 
 
 // Distortion (effects/distortion.cpp).
