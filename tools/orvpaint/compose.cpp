@@ -169,24 +169,24 @@ bool composeImages(const ComposeOptions& opt, std::string& error) {
     // Everything is read before the page is made, so a bad file costs no work.
     std::vector<Placed> layers;
     int32_t firstW = 0, firstH = 0;
-    for (const LayerSpec& spec : opt.layers) {
-        if (spec.path != "-" && isOpenRaster(spec.path)) {
+    for (const LayerSpec& layer : opt.layers) {
+        if (layer.path != "-" && isOpenRaster(layer.path)) {
             int32_t w = 0, h = 0;
             std::vector<OraLayer> stack;
-            if (!readOpenRaster(spec.path, w, h, stack, error)) return false;
+            if (!readOpenRaster(layer.path, w, h, stack, error)) return false;
             if (layers.empty()) firstW = w, firstH = h;
             for (OraLayer& l : stack) {
-                Placed p{l.name, std::move(l.image), l.x + spec.x, l.y + spec.y, l.opacity * spec.opacity / 100, l.visible, true,
-                         spec.mode == "Normal" ? l.mode : spec.mode};
+                Placed p{l.name, std::move(l.image), l.x + layer.x, l.y + layer.y, l.opacity * layer.opacity / 100, l.visible, true,
+                         layer.mode == "Normal" ? l.mode : layer.mode};
                 layers.push_back(std::move(p));
             }
             continue;
         }
         Placed p;
-        p.name = spec.path == "-" ? "standard input" : spec.path;
-        if (!loadImage(spec.path, p.image, error)) return false;
+        p.name = layer.path == "-" ? "standard input" : layer.path;
+        if (!loadImage(layer.path, p.image, error)) return false;
         if (layers.empty()) firstW = p.image.width, firstH = p.image.height;
-        p.x = spec.x, p.y = spec.y, p.opacity = spec.opacity, p.mode = spec.mode;
+        p.x = layer.x, p.y = layer.y, p.opacity = layer.opacity, p.mode = layer.mode;
         layers.push_back(std::move(p));
     }
     if (layers.size() > 62) {
