@@ -1,13 +1,14 @@
 #include "core/row_bands.h"
 
+#include "core/cpu_features.h"
+
 #include <thread>
 #include <vector>
 
 namespace orv {
 
 int bandsFor(int64_t work, int32_t rows) noexcept {
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    return (work >= (1 << 18) && rows >= 2) ? static_cast<int>(std::min<unsigned>(hw, 2)) : 1;
+    return (work >= (1 << 18) && rows >= 2) ? threadLimit() : 1;
 }
 
 namespace row_bands_detail {

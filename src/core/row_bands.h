@@ -22,7 +22,7 @@ struct RowBands {
     }
 };
 
-// How many bands a piece of work is worth: 2 threads (or 1 on a single processor) once the
+// How many bands a piece of work is worth: threadLimit() bands (see core/cpu_features) once the
 // work (pixels x layers, say) reaches 1 << 18 and there are 2 rows to split; else 1.
 int bandsFor(int64_t work, int32_t rows) noexcept;
 
