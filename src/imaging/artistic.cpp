@@ -1,11 +1,13 @@
 #include "imaging/artistic.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "core/row_bands.h"
 #include "imaging/blur.h"
 #include "imaging/grey.h"
 #include "imaging/noise.h"
@@ -53,42 +55,49 @@ bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags)
         for (int32_t dy = -r; dy <= r; ++dy)
             span[dy + r] = round ? static_cast<int32_t>(std::sqrt(double(r * r - dy * dy))) : r;
         // One histogram per row, slid along it: moving right removes the column leaving each
-        // brush row and adds the column entering it.
-        std::vector<int32_t> count(bins), sum(static_cast<size_t>(bins) * 3);
-        auto addColumn = [&](int32_t yy, int32_t xx, int32_t sign) {
-            const size_t i = static_cast<size_t>(yy) * w + xx;
-            const int32_t b = bin[i];
-            count[b] += sign;
-            for (int32_t c = 0; c < nc; ++c) sum[b * 3 + c] += sign * src[i * bpp + c];
-        };
-        for (int32_t y = 0; y < h; ++y) {
-            std::fill(count.begin(), count.end(), 0);
-            std::fill(sum.begin(), sum.end(), 0);
-            for (int32_t dy = -r; dy <= r; ++dy) {
-                const int32_t yy = std::clamp(y + dy, 0, h - 1);
-                for (int32_t xx = 0; xx <= std::min(span[dy + r], w - 1); ++xx) addColumn(yy, xx, 1);
-            }
-            for (int32_t x = 0; x < w; ++x) {
-                if (x > 0)
-                    for (int32_t dy = -r; dy <= r; ++dy) {
-                        const int32_t yy = std::clamp(y + dy, 0, h - 1), s = span[dy + r];
-                        if (x - 1 - s >= 0) addColumn(yy, x - 1 - s, -1);
-                        if (x + s < w) addColumn(yy, x + s, 1);
-                    }
-                int32_t best = 0;
-                for (int32_t b = 1; b < bins; ++b)
-                    if (count[b] > count[best]) best = b;
-                int32_t n = count[best], acc[3] = {sum[best * 3], sum[best * 3 + 1], sum[best * 3 + 2]};
-                if (soft)
-                    for (int32_t b : {best - 1, best + 1})
-                        if (b >= 0 && b < bins) {
-                            n += count[b];
-                            for (int32_t c = 0; c < 3; ++c) acc[c] += sum[b * 3 + c];
+        // brush row and adds the column entering it. A class is kept as the key
+        // count x 256 + (255 - class), so the largest key is the most common class, the
+        // lowest of equals, found by one max over the keys.
+        const int bands = bandsFor(int64_t{w} * h * (2 * r + 1), h);
+        std::vector<int32_t> keys(static_cast<size_t>(bands) * bins), sums(static_cast<size_t>(bands) * bins * 3);
+        runRowBands(RowBands{h, 1, bands}, [&](int band, int32_t first, int32_t last) {
+            int32_t* key = &keys[static_cast<size_t>(band) * bins];
+            int32_t* sum = &sums[static_cast<size_t>(band) * bins * 3];
+            auto addColumn = [&](int32_t yy, int32_t xx, int32_t sign) {
+                const size_t i = static_cast<size_t>(yy) * w + xx;
+                const int32_t b = bin[i];
+                key[b] += sign * 256;
+                for (int32_t c = 0; c < nc; ++c) sum[b * 3 + c] += sign * src[i * bpp + c];
+            };
+            for (int32_t y = first; y < last; ++y) {
+                for (int32_t b = 0; b < bins; ++b) key[b] = 255 - b;
+                std::fill(sum, sum + static_cast<size_t>(bins) * 3, 0);
+                for (int32_t dy = -r; dy <= r; ++dy) {
+                    const int32_t yy = std::clamp(y + dy, 0, h - 1);
+                    for (int32_t xx = 0; xx <= std::min(span[dy + r], w - 1); ++xx) addColumn(yy, xx, 1);
+                }
+                uint8_t* p = image.row(y);
+                for (int32_t x = 0; x < w; ++x, p += bpp) {
+                    if (x > 0)
+                        for (int32_t dy = -r; dy <= r; ++dy) {
+                            const int32_t yy = std::clamp(y + dy, 0, h - 1), s = span[dy + r];
+                            if (x - 1 - s >= 0) addColumn(yy, x - 1 - s, -1);
+                            if (x + s < w) addColumn(yy, x + s, 1);
                         }
-                uint8_t* p = image.pixel(x, y);
-                for (int32_t c = 0; c < nc; ++c) p[c] = static_cast<uint8_t>((acc[c] + n / 2) / n);
+                    int32_t top = key[0];
+                    for (int32_t b = 1; b < bins; ++b) top = std::max(top, key[b]);
+                    const int32_t best = 255 - (top & 255);
+                    int32_t n = top >> 8, acc[3] = {sum[best * 3], sum[best * 3 + 1], sum[best * 3 + 2]};
+                    if (soft)
+                        for (int32_t b : {best - 1, best + 1})
+                            if (b >= 0 && b < bins) {
+                                n += key[b] >> 8;
+                                for (int32_t c = 0; c < 3; ++c) acc[c] += sum[b * 3 + c];
+                            }
+                    for (int32_t c = 0; c < nc; ++c) p[c] = static_cast<uint8_t>((acc[c] + n / 2) / n);
+                }
             }
-        }
+        });
     });
 }
 
@@ -168,35 +177,82 @@ bool stipple(const View8& image, int32_t density, int32_t ink, int32_t dotSize) 
     });
 }
 
+namespace {
+
+// The two nearest of a pixel's nine candidate sites, f1 <= f2, as std::hypot gives them.
+// Only the two least and any within a relative 1e-9 of the second (by squared distance)
+// can be among the two smallest hypot values: the squared distance is within a few units
+// in the last place of the exact one, hypot within one, so a site beyond that margin has a
+// strictly larger hypot than both of them. Those few are measured with hypot and taken in
+// order, so f1 and f2 are exactly those of measuring all nine.
+void nearestTwo(const double* sx, const double* sy, double px, double py, double& f1, double& f2) noexcept {
+    double dx[9], dy[9], q[9];
+    for (int i = 0; i < 9; ++i) {
+        dx[i] = px - sx[i], dy[i] = py - sy[i];
+        q[i] = dx[i] * dx[i] + dy[i] * dy[i];
+    }
+    double q1 = 1e300, q2 = 1e300;
+    for (int i = 0; i < 9; ++i) {
+        if (q[i] < q1) q2 = q1, q1 = q[i];
+        else if (q[i] < q2) q2 = q[i];
+    }
+    const double limit = q2 * (1 + 1e-9);
+    f1 = 1e30, f2 = 1e30;
+    for (int i = 0; i < 9; ++i) {
+        if (q[i] > limit) continue;
+        const double d = std::hypot(dx[i], dy[i]);
+        if (d < f1) f2 = f1, f1 = d;
+        else if (d < f2) f2 = d;
+    }
+}
+
+}  // namespace
+
 bool crackle(const View8& image, int32_t width, int32_t size, bool raised) {
     return guarded(image, [&] {
         const int32_t cell = 8 + std::clamp(size, 0, 1000) / 2;
         const double crack = 1 + std::clamp(width, 0, 4);
         const int32_t nc = colourCount(image);
-        auto site = [&](int32_t gx, int32_t gy, double& sx, double& sy) {
-            const uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(gy)) << 32) | static_cast<uint32_t>(gx);
-            sx = (gx + noiseUniform(kSeed, k * 2)) * cell;
-            sy = (gy + noiseUniform(kSeed, k * 2 + 1)) * cell;
-        };
-        for (int32_t y = 0; y < image.height; ++y)
-            for (int32_t x = 0; x < image.width; ++x) {
-                const int32_t gx = x / cell, gy = y / cell;
-                double f1 = 1e30, f2 = 1e30;
-                for (int32_t j = -1; j <= 1; ++j)
-                    for (int32_t i = -1; i <= 1; ++i) {
-                        double sx, sy;
-                        site(gx + i, gy + j, sx, sy);
-                        const double d = std::hypot(x + 0.5 - sx, y + 0.5 - sy);
-                        if (d < f1) f2 = f1, f1 = d;
-                        else if (d < f2) f2 = d;
-                    }
-                // (f2 - f1) / 2 is the distance to the nearest cell border.
-                const double border = (f2 - f1) * 0.5;
-                float shade = border < crack * 0.5 ? float(0.25 + 0.75 * border / (crack * 0.5)) : 1.f;
-                if (raised) shade *= float(0.8 + 0.2 * std::min(border / (cell * 0.5), 1.0));
-                uint8_t* p = image.pixel(x, y);
-                for (int32_t c = 0; c < nc; ++c) p[c] = clampByte(p[c] * shade);
+        // Sites of cell columns -1 .. cols on three cell rows, for each band.
+        const int32_t cols = image.width / cell + 1, stride = cols + 2;
+        const int bands = bandsFor(int64_t{image.width} * image.height, image.height);
+        std::vector<double> sites(static_cast<size_t>(bands) * 6 * stride);
+        runRowBands(RowBands{image.height, 1, bands}, [&](int band, int32_t first, int32_t last) {
+            double* sx = &sites[static_cast<size_t>(band) * 6 * stride];
+            double* sy = sx + 3 * stride;
+            int32_t loaded = INT32_MIN;  // the cell row the sites are for
+            for (int32_t y = first; y < last; ++y) {
+                const int32_t gy = y / cell;
+                if (gy != loaded) {
+                    loaded = gy;
+                    for (int32_t j = 0; j < 3; ++j)
+                        for (int32_t g = -1; g <= cols; ++g) {
+                            const int32_t gx = g, gyj = gy + j - 1;
+                            const uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(gyj)) << 32) |
+                                               static_cast<uint32_t>(gx);
+                            sx[j * stride + g + 1] = (gx + noiseUniform(kSeed, k * 2)) * cell;
+                            sy[j * stride + g + 1] = (gyj + noiseUniform(kSeed, k * 2 + 1)) * cell;
+                        }
+                }
+                uint8_t* p = image.row(y);
+                for (int32_t x = 0; x < image.width; ++x, p += image.bytesPerPixel) {
+                    const int32_t gx = x / cell;
+                    double nx[9], ny[9];
+                    for (int32_t j = 0; j < 3; ++j)
+                        for (int32_t i = 0; i < 3; ++i) {
+                            nx[j * 3 + i] = sx[j * stride + gx + i];
+                            ny[j * 3 + i] = sy[j * stride + gx + i];
+                        }
+                    double f1, f2;
+                    nearestTwo(nx, ny, x + 0.5, y + 0.5, f1, f2);
+                    // (f2 - f1) / 2 is the distance to the nearest cell border.
+                    const double border = (f2 - f1) * 0.5;
+                    float shade = border < crack * 0.5 ? float(0.25 + 0.75 * border / (crack * 0.5)) : 1.f;
+                    if (raised) shade *= float(0.8 + 0.2 * std::min(border / (cell * 0.5), 1.0));
+                    for (int32_t c = 0; c < nc; ++c) p[c] = clampByte(p[c] * shade);
+                }
             }
+        });
     });
 }
 

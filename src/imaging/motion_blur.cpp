@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "core/row_bands.h"
+
 namespace orv {
 namespace {
 
@@ -54,48 +56,88 @@ void linearStreak(const View8& image, const uint8_t* src, double ux, double uy, 
     }
 }
 
+// Bilinear sample of a float image of BPP channels at (x, y), clamped to its edges, added
+// to acc.
+template <int BPP>
+inline void addSample(const float* in, int32_t w, int32_t h, double x, double y, float* acc) noexcept {
+    x = std::clamp(x, 0.0, double(w - 1));
+    y = std::clamp(y, 0.0, double(h - 1));
+    const int32_t x0 = static_cast<int32_t>(x), y0 = static_cast<int32_t>(y);
+    const int32_t x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+    const float fx = static_cast<float>(x - x0), fy = static_cast<float>(y - y0);
+    const float *a = &in[(size_t(y0) * w + x0) * BPP], *b = &in[(size_t(y0) * w + x1) * BPP];
+    const float *c = &in[(size_t(y1) * w + x0) * BPP], *d = &in[(size_t(y1) * w + x1) * BPP];
+    for (int32_t k = 0; k < BPP; ++k) {
+        const float top = a[k] + (b[k] - a[k]) * fx, bottom = c[k] + (d[k] - c[k]) * fx;
+        acc[k] += top + (bottom - top) * fy;
+    }
+}
+
+// One halving pass over rows [first, last). The source positions are the same double
+// expressions a per-pixel evaluation gives, cx + dx c1 + dy s1 and so on, with the
+// products depending on one coordinate only (and their sums with the centre) taken from
+// per-column tables: the same operations in the same order, so the same positions.
+template <int BPP>
+void sweptRows(const float* in, float* out, int32_t w, int32_t h, bool spin, double c1, double s1, double k,
+               const double* colA, const double* colB, const double* colC, int32_t first, int32_t last) noexcept {
+    const double cy = (h - 1) * 0.5;
+    for (int32_t y = first; y < last; ++y) {
+        const double dy = y - cy;
+        const float* p = &in[size_t(y) * w * BPP];
+        float* o = &out[size_t(y) * w * BPP];
+        if (spin) {
+            // colA: cx + dx c1, colB: cy - dx s1, colC: cy + dx s1.
+            const double ys = dy * s1, yc = dy * c1;
+            for (int32_t x = 0; x < w; ++x, o += BPP) {
+                float acc[BPP] = {};
+                addSample<BPP>(in, w, h, colA[x] + ys, colB[x] + yc, acc);
+                addSample<BPP>(in, w, h, colA[x] - ys, colC[x] + yc, acc);
+                for (int32_t c = 0; c < BPP; ++c) o[c] = acc[c] * 0.5f;
+            }
+        } else {
+            // colA: cx + dx k.
+            const double sy = cy + dy * k;
+            for (int32_t x = 0; x < w; ++x, p += BPP, o += BPP) {
+                float acc[BPP];
+                for (int32_t c = 0; c < BPP; ++c) acc[c] = p[c];
+                addSample<BPP>(in, w, h, colA[x], sy, acc);
+                for (int32_t c = 0; c < BPP; ++c) o[c] = acc[c] * 0.5f;
+            }
+        }
+    }
+}
+
 // Spins and zooms in halving passes over a float copy: pass j averages each pixel with the
 // image turned by sweep / 2^(j + 1) (a spin: half of it each way) or scaled toward the
 // centre by exp(-sweep / 2^(j + 1)) (a zoom: one-sided). After P passes every pixel holds
 // the mean of 2^P evenly spread samples, for two bilinear reads a pass instead of one read
-// per sample.
+// per sample. Each pass runs its rows in bands.
 void sweptStreak(const View8& image, const uint8_t* src, bool spin, double sweep, int32_t passes) {
     const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
     const size_t rb = static_cast<size_t>(w) * bpp;
     std::vector<float> in(rb * h), out(rb * h);
     for (size_t i = 0; i < in.size(); ++i) in[i] = src[i];
+    std::vector<double> cols(static_cast<size_t>(w) * 3);
+    double *colA = cols.data(), *colB = colA + w, *colC = colB + w;
     const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
-    auto sample = [&](double x, double y, float* acc) {
-        x = std::clamp(x, 0.0, double(w - 1));
-        y = std::clamp(y, 0.0, double(h - 1));
-        const int32_t x0 = static_cast<int32_t>(x), y0 = static_cast<int32_t>(y);
-        const int32_t x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-        const float fx = static_cast<float>(x - x0), fy = static_cast<float>(y - y0);
-        const float *a = &in[(size_t(y0) * w + x0) * bpp], *b = &in[(size_t(y0) * w + x1) * bpp];
-        const float *c = &in[(size_t(y1) * w + x0) * bpp], *d = &in[(size_t(y1) * w + x1) * bpp];
-        for (int32_t k = 0; k < bpp; ++k) {
-            const float top = a[k] + (b[k] - a[k]) * fx, bottom = c[k] + (d[k] - c[k]) * fx;
-            acc[k] += top + (bottom - top) * fy;
-        }
-    };
+    const int bands = bandsFor(int64_t{w} * h * 4, h);
     for (int32_t pass = 0; pass < passes; ++pass) {
         const double share = sweep / double(2 << pass);
         const double c1 = std::cos(share / 2), s1 = std::sin(share / 2), k = std::exp(-share);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                float acc[4] = {};
-                const double dx = x - cx, dy = y - cy;
-                if (spin) {
-                    sample(cx + dx * c1 + dy * s1, cy - dx * s1 + dy * c1, acc);
-                    sample(cx + dx * c1 - dy * s1, cy + dx * s1 + dy * c1, acc);
-                } else {
-                    const float* p = &in[(size_t(y) * w + x) * bpp];
-                    for (int32_t c = 0; c < bpp; ++c) acc[c] = p[c];
-                    sample(cx + dx * k, cy + dy * k, acc);
-                }
-                float* o = &out[(size_t(y) * w + x) * bpp];
-                for (int32_t c = 0; c < bpp; ++c) o[c] = acc[c] * 0.5f;
+        for (int32_t x = 0; x < w; ++x) {
+            const double dx = x - cx;
+            if (spin) colA[x] = cx + dx * c1, colB[x] = cy - dx * s1, colC[x] = cy + dx * s1;
+            else colA[x] = cx + dx * k;
+        }
+        const float* from = in.data();
+        float* to = out.data();
+        runRowBands(RowBands{h, 1, bands}, [&](int, int32_t first, int32_t last) {
+            switch (bpp) {
+                case 1: sweptRows<1>(from, to, w, h, spin, c1, s1, k, colA, colB, colC, first, last); break;
+                case 3: sweptRows<3>(from, to, w, h, spin, c1, s1, k, colA, colB, colC, first, last); break;
+                default: sweptRows<4>(from, to, w, h, spin, c1, s1, k, colA, colB, colC, first, last); break;
             }
+        });
         in.swap(out);
     }
     for (int32_t y = 0; y < h; ++y) {
