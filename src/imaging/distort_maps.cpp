@@ -19,7 +19,7 @@ template <class G>
 CoordMap radialMap(int32_t w, int32_t h, int32_t radius, Centre c, const G& g) {
     const Origin o = originOf(w, h, c);
     const double R = radius;
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         const double dx = x - o.cx, dy = y - o.cy, r = std::sqrt(dx * dx + dy * dy);
         if (radius <= 0 || r >= R || r == 0) return;
         const double k = R * g(r / R) / r;
@@ -30,7 +30,7 @@ CoordMap radialMap(int32_t w, int32_t h, int32_t radius, Centre c, const G& g) {
 // A turning map: inside radius R, the source turned by angle(r / R) radians.
 template <class A>
 CoordMap turnMap(int32_t w, int32_t h, double rx, double ry, Origin o, const A& angle) {
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         if (rx <= 0 || ry <= 0) return;
         const double dx = x - o.cx, dy = y - o.cy;
         const double u = dx / rx, v = dy / ry, r = std::sqrt(u * u + v * v);
@@ -83,7 +83,7 @@ double hash01(int32_t x, int32_t y, uint32_t seed) noexcept {
 
 CoordMap ellipticalMap(int32_t w, int32_t h, int32_t rx, int32_t ry, Centre c, int32_t style) {
     const Origin o = originOf(w, h, c);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         if (rx <= 0 || ry <= 0) return;
         const double u = (x - o.cx) / rx, v = (y - o.cy) / ry, r = std::sqrt(u * u + v * v);
         if (r >= 1 || r == 0) return;
@@ -98,14 +98,14 @@ CoordMap lensMap(int32_t w, int32_t h, int32_t radius, Centre c) {
 
 CoordMap marbleMap(int32_t w, int32_t h, double scale, double xTurb, double yTurb) {
     const double f = std::max(scale, 0.01) / 64.0;
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         sx = x + xTurb * (turbulence(x * f, y * f, 11) * 2 - 1);
         sy = y + yTurb * (turbulence(x * f, y * f, 97) * 2 - 1);
     });
 }
 
 CoordMap offsetMap(int32_t w, int32_t h, int32_t dx, int32_t dy, int32_t style) {
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         sx = static_cast<double>(x) - dx, sy = static_cast<double>(y) - dy;
         if (style == 0) sx = wrapInto(sx, w), sy = wrapInto(sy, h);
     });
@@ -113,14 +113,14 @@ CoordMap offsetMap(int32_t w, int32_t h, int32_t dx, int32_t dy, int32_t style) 
 
 CoordMap pinchMap(int32_t w, int32_t h, int32_t radius, int32_t amount, Centre c) {
     const double a = amount / 100.0;
-    return radialMap(w, h, radius, c, [&](double r) { return r * std::pow(std::sin(kPi * 0.5 * r), -a); });
+    return radialMap(w, h, radius, c, [=](double r) { return r * std::pow(std::sin(kPi * 0.5 * r), -a); });
 }
 
 CoordMap rippleMap(int32_t w, int32_t h, int32_t radius, int32_t wavelength, int32_t amplitude, Centre c,
                    int32_t style) {
     const Origin o = originOf(w, h, c);
     const double R = radius, L = std::max(wavelength, 1);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         const double dx = x - o.cx, dy = y - o.cy, r = std::sqrt(dx * dx + dy * dy);
         if (radius <= 0 || r >= R || r == 0) return;
         const double d = amplitude * std::sin(2 * kPi * r / L) * (1 - r / R);
@@ -136,18 +136,18 @@ CoordMap rippleMap(int32_t w, int32_t h, int32_t radius, int32_t wavelength, int
 
 CoordMap spinMap(int32_t w, int32_t h, int32_t radius, int32_t degrees, Centre c) {
     const double a = degrees * kPi / 180;
-    return turnMap(w, h, radius, radius, originOf(w, h, c), [&](double r) { return a * (1 - r); });
+    return turnMap(w, h, radius, radius, originOf(w, h, c), [=](double r) { return a * (1 - r); });
 }
 
 CoordMap spinWaveMap(int32_t w, int32_t h, int32_t radius, int32_t degrees, int32_t waves, Centre c) {
     const double a = degrees * kPi / 180;
     return turnMap(w, h, radius, radius, originOf(w, h, c),
-                   [&](double r) { return a * (1 - r) * std::cos(2 * kPi * waves * r); });
+                   [=](double r) { return a * (1 - r) * std::cos(2 * kPi * waves * r); });
 }
 
 CoordMap waveMap(int32_t w, int32_t h, double amplitude, int32_t wavelength, int32_t style) {
     const double k = 2 * kPi / std::max(wavelength, 1);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         if (style != 1) sx = x + amplitude * std::sin(k * y);
         if (style != 0) sy = y + amplitude * std::sin(k * x);
     });
@@ -161,7 +161,7 @@ CoordMap wowMap(int32_t w, int32_t h, int32_t radius, int32_t style) {
 CoordMap zigZagMap(int32_t w, int32_t h, double amplitude, int32_t ridges, int32_t style) {
     const Origin o = originOf(w, h, {});
     const double R = std::max(std::sqrt(o.cx * o.cx + o.cy * o.cy), 1.0);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         const double dx = x - o.cx, dy = y - o.cy, r = std::sqrt(dx * dx + dy * dy);
         if (r == 0 || r >= R) return;
         const double d = amplitude * triangle(ridges * r / R) * (1 - r / R);
@@ -177,7 +177,7 @@ CoordMap zigZagMap(int32_t w, int32_t h, double amplitude, int32_t ridges, int32
 
 CoordMap randomMap(int32_t w, int32_t h, int32_t reach, uint32_t seed) {
     const int32_t n = std::clamp(reach, 0, 1 << 16);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         if (n == 0) return;
         const uint32_t v = mix32(static_cast<uint32_t>(x) * 0x9E3779B1u ^ mix32(static_cast<uint32_t>(y) ^ seed));
         const uint32_t span = static_cast<uint32_t>(2 * n + 1);
@@ -189,11 +189,11 @@ CoordMap randomMap(int32_t w, int32_t h, int32_t reach, uint32_t seed) {
 CoordMap twirlMap(int32_t w, int32_t h, int32_t degrees, int32_t rxPct, int32_t ryPct) {
     const double rx = std::max(rxPct, 1) * 0.01 * w * 0.5, ry = std::max(ryPct, 1) * 0.01 * h * 0.5;
     const double a = degrees * kPi / 180;
-    return turnMap(w, h, rx, ry, originOf(w, h, {}), [&](double r) { return a * (1 - r) * (1 - r); });
+    return turnMap(w, h, rx, ry, originOf(w, h, {}), [=](double r) { return a * (1 - r) * (1 - r); });
 }
 
 CoordMap sineMap(int32_t w, int32_t h, int32_t ax, int32_t ay, int32_t nx, int32_t ny, int32_t px, int32_t py) {
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         sx = x + ax * std::sin(2 * kPi * nx * (static_cast<double>(y) + px) / h);
         sy = y + ay * std::sin(2 * kPi * ny * (static_cast<double>(x) + py) / w);
     });
@@ -201,11 +201,11 @@ CoordMap sineMap(int32_t w, int32_t h, int32_t ax, int32_t ay, int32_t nx, int32
 
 CoordMap kaleidoscopeMap(int32_t w, int32_t h, int32_t x0, int32_t y0, int32_t segments, int32_t style) {
     if (segments <= 1)
-        return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+        return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
             sx = wrapInto(static_cast<double>(x) + x0, w), sy = wrapInto(static_cast<double>(y) + y0, h);
         });
     const double sector = 2 * kPi / std::min(segments, 360);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         const double dx = x - static_cast<double>(x0), dy = y - static_cast<double>(y0);
         const double r = std::sqrt(dx * dx + dy * dy);
         double a = std::atan2(dy, dx);
@@ -220,7 +220,7 @@ CoordMap kaleidoscopeMap(int32_t w, int32_t h, int32_t x0, int32_t y0, int32_t s
 CoordMap wavesMap(int32_t w, int32_t h, int32_t wavelength, int32_t amplitudeTenths, int32_t degrees) {
     const double a = degrees * kPi / 180, ux = std::cos(a), uy = std::sin(a);
     const double k = 2 * kPi / std::max(wavelength, 1), amp = amplitudeTenths * 0.1;
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         const double d = amp * std::sin(k * (x * ux + y * uy));
         sx = x + d * ux, sy = y + d * uy;
     });
@@ -229,28 +229,28 @@ CoordMap wavesMap(int32_t w, int32_t h, int32_t wavelength, int32_t amplitudeTen
 CoordMap zoomMap(int32_t w, int32_t h, int32_t factor, int32_t dx, int32_t dy) {
     const double cx = (w - 1) * 0.5 * (1 + dx / 1000.0), cy = (h - 1) * 0.5 * (1 + dy / 1000.0);
     const double s = 500.0 / std::max(factor, 1);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         sx = cx + (x - cx) * s, sy = cy + (y - cy) * s;
     });
 }
 
 CoordMap tiltMap(int32_t w, int32_t h, int32_t dx, int32_t dy) {
     const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         sx = x - dx * (y - cy) / h, sy = y - dy * (x - cx) / w;
     });
 }
 
 CoordMap dividerMap(int32_t w, int32_t h, int32_t across, int32_t down) {
     const int64_t cols = 1 + std::clamp(across, 0, 1000) / 10, rows = 1 + std::clamp(down, 0, 1000) / 10;
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         sx = static_cast<double>(x * cols % w), sy = static_cast<double>(y * rows % h);
     });
 }
 
 CoordMap carpetMap(int32_t w, int32_t h, int32_t cw, int32_t ch) {
     const int64_t bw = std::max(cw, 1), bh = std::max(ch, 1);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         const int64_t mx = x % (2 * bw), my = y % (2 * bh);
         sx = static_cast<double>(mx < bw ? mx : 2 * bw - 1 - mx);
         sy = static_cast<double>(my < bh ? my : 2 * bh - 1 - my);
@@ -259,7 +259,7 @@ CoordMap carpetMap(int32_t w, int32_t h, int32_t cw, int32_t ch) {
 
 CoordMap glassMap(int32_t w, int32_t h, uint32_t seed, int32_t size, int32_t jitter) {
     const int32_t s = std::max(2, size / 10);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         const int32_t bx = x / s, by = y / s;
         const double cx = bx * s + (s - 1) * 0.5, cy = by * s + (s - 1) * 0.5;
         const double jx = (hash01(bx, by, seed) * 2 - 1) * jitter, jy = (hash01(by, bx, seed + 1) * 2 - 1) * jitter;
@@ -269,7 +269,7 @@ CoordMap glassMap(int32_t w, int32_t h, uint32_t seed, int32_t size, int32_t jit
 
 CoordMap voxelMap(int32_t w, int32_t h, int32_t cell) {
     const int32_t s = std::max(cell, 1);
-    return CoordMap::build(w, h, [&](int32_t x, int32_t y, double& sx, double& sy) {
+    return CoordMap::onRows(w, h, [=](int32_t x, int32_t y, double& sx, double& sy) {
         sx = std::min(x / s * s + s / 2, w - 1), sy = std::min(y / s * s + s / 2, h - 1);
     });
 }
