@@ -1,7 +1,7 @@
 // Faster kernels against their literal versions: Crackle, Oil Paint and the spin and zoom
 // streak blurs are each written here as plainly as their formula reads (per pixel, in the
 // kernel's own order of floating-point operations) and the engine's kernel must give the
-// same bytes on random images of every pixel form.
+// same bytes on random images of every pixel form (Oil Paint on every instruction-set path).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "cpu_paths.h"
 #include "imaging/artistic.h"
 #include "imaging/grey.h"
 #include "imaging/motion_blur.h"
@@ -178,16 +179,19 @@ TEST(KernelOracles, CrackleEqualsItsLiteralVersion) {
 }
 
 TEST(KernelOracles, OilPaintEqualsItsLiteralVersion) {
-    uint32_t seed = 100;
-    for (const Size s : kBrushSizes)
-        for (int32_t bpp : {1, 3, 4})
-            for (const auto& [radius, levels, flags] : {std::tuple{1, 2, 0}, {4, 32, 1}, {7, 127, 2}, {12, 256, 3}, {30, 999, 3}}) {
-                Img fast(s.w, s.h, bpp, ++seed), literal = fast;
-                ASSERT_TRUE(oilPaint(fast.view(), radius, levels, flags));
-                oilPaintLiteral(literal, radius, levels, flags);
-                ASSERT_EQ(fast.px, literal.px) << s.w << "x" << s.h << " bpp " << bpp << " radius " << radius
-                                               << " levels " << levels << " flags " << flags;
-            }
+    orv::testing::onEveryCpuPath([](CpuPath) {
+        uint32_t seed = 100;
+        for (const Size s : kBrushSizes)
+            for (int32_t bpp : {1, 3, 4})
+                for (const auto& [radius, levels, flags] :
+                     {std::tuple{1, 2, 0}, {4, 32, 1}, {7, 127, 2}, {12, 256, 3}, {30, 999, 3}, {3, 13, 2}}) {
+                    Img fast(s.w, s.h, bpp, ++seed), literal = fast;
+                    ASSERT_TRUE(oilPaint(fast.view(), radius, levels, flags));
+                    oilPaintLiteral(literal, radius, levels, flags);
+                    ASSERT_EQ(fast.px, literal.px) << s.w << "x" << s.h << " bpp " << bpp << " radius " << radius
+                                                   << " levels " << levels << " flags " << flags;
+                }
+    });
 }
 
 TEST(KernelOracles, SpinAndZoomStreaksEqualTheirLiteralVersion) {

@@ -7,15 +7,26 @@
 #include <new>
 #include <vector>
 
+#include "core/cpu_features.h"
 #include "core/row_bands.h"
 #include "imaging/blur.h"
 #include "imaging/grey.h"
 #include "imaging/noise.h"
 
 namespace orv {
+
+int32_t maxKeyAvx2(const int32_t* key, int32_t n) noexcept;  // imaging/artistic_avx2.cpp
+
 namespace {
 
 constexpr uint32_t kSeed = 0x5EED1u;
+
+// The largest of key[0 .. n), n >= 1.
+int32_t maxKey(const int32_t* key, int32_t n) noexcept {
+    int32_t top = key[0];
+    for (int32_t b = 1; b < n; ++b) top = std::max(top, key[b]);
+    return top;
+}
 
 uint8_t clampByte(float v) noexcept { return static_cast<uint8_t>(v < 0.f ? 0.f : v > 255.f ? 255.f : v + 0.5f); }
 int32_t colourCount(const View8& v) noexcept { return v.bytesPerPixel == 4 ? 3 : v.bytesPerPixel; }
@@ -59,6 +70,7 @@ bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags)
         // count x 256 + (255 - class), so the largest key is the most common class, the
         // lowest of equals, found by one max over the keys.
         const int bands = bandsFor(int64_t{w} * h * (2 * r + 1), h);
+        const bool avx2 = cpuPath() >= CpuPath::avx2;
         std::vector<int32_t> keys(static_cast<size_t>(bands) * bins), sums(static_cast<size_t>(bands) * bins * 3);
         runRowBands(RowBands{h, 1, bands}, [&](int band, int32_t first, int32_t last) {
             int32_t* key = &keys[static_cast<size_t>(band) * bins];
@@ -84,8 +96,7 @@ bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags)
                             if (x - 1 - s >= 0) addColumn(yy, x - 1 - s, -1);
                             if (x + s < w) addColumn(yy, x + s, 1);
                         }
-                    int32_t top = key[0];
-                    for (int32_t b = 1; b < bins; ++b) top = std::max(top, key[b]);
+                    const int32_t top = avx2 ? maxKeyAvx2(key, bins) : maxKey(key, bins);
                     const int32_t best = 255 - (top & 255);
                     int32_t n = top >> 8, acc[3] = {sum[best * 3], sum[best * 3 + 1], sum[best * 3 + 2]};
                     if (soft)

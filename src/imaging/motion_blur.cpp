@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -112,11 +113,16 @@ void sweptRows(const float* in, float* out, int32_t w, int32_t h, bool spin, dou
 // centre by exp(-sweep / 2^(j + 1)) (a zoom: one-sided). After P passes every pixel holds
 // the mean of 2^P evenly spread samples, for two bilinear reads a pass instead of one read
 // per sample. Each pass runs its rows in bands.
-void sweptStreak(const View8& image, const uint8_t* src, bool spin, double sweep, int32_t passes) {
+void sweptStreak(const View8& image, bool spin, double sweep, int32_t passes) {
     const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
     const size_t rb = static_cast<size_t>(w) * bpp;
-    std::vector<float> in(rb * h), out(rb * h);
-    for (size_t i = 0; i < in.size(); ++i) in[i] = src[i];
+    // Both planes are written whole before they are read (the image is read only here).
+    auto in = std::make_unique_for_overwrite<float[]>(rb * h), out = std::make_unique_for_overwrite<float[]>(rb * h);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* s = image.row(y);
+        float* d = &in[rb * y];
+        for (size_t j = 0; j < rb; ++j) d[j] = s[j];
+    }
     std::vector<double> cols(static_cast<size_t>(w) * 3);
     double *colA = cols.data(), *colB = colA + w, *colC = colB + w;
     const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
@@ -129,8 +135,8 @@ void sweptStreak(const View8& image, const uint8_t* src, bool spin, double sweep
             if (spin) colA[x] = cx + dx * c1, colB[x] = cy - dx * s1, colC[x] = cy + dx * s1;
             else colA[x] = cx + dx * k;
         }
-        const float* from = in.data();
-        float* to = out.data();
+        const float* from = in.get();
+        float* to = out.get();
         runRowBands(RowBands{h, 1, bands}, [&](int, int32_t first, int32_t last) {
             switch (bpp) {
                 case 1: sweptRows<1>(from, to, w, h, spin, c1, s1, k, colA, colB, colC, first, last); break;
@@ -154,17 +160,12 @@ bool streakBlur(const View8& image, StreakKind kind, double angle, double length
     if (!(length > 0) || !std::isfinite(length) || !std::isfinite(angle)) return true;
     const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
     const size_t rb = static_cast<size_t>(w) * bpp;
-    std::vector<uint8_t> src;
-    try {
-        src.resize(rb * h);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    for (int32_t y = 0; y < h; ++y) std::memcpy(&src[rb * y], image.row(y), rb);
     const double len = std::min(length, 4.0 * std::max(w, h));
     const double ux = std::cos(angle * kPi / 180), uy = -std::sin(angle * kPi / 180);
     if (kind == StreakKind::Linear) {
         try {
+            std::vector<uint8_t> src(rb * h);
+            for (int32_t y = 0; y < h; ++y) std::memcpy(&src[rb * y], image.row(y), rb);
             linearStreak(image, src.data(), ux, uy, len, sampleCount(len, density));
         } catch (const std::bad_alloc&) {
             return false;
@@ -175,8 +176,8 @@ bool streakBlur(const View8& image, StreakKind kind, double angle, double length
         // Spins sweep the arc; zooms scale from 1 down to 1 - f (f at most 0.99), evenly in
         // their logarithm.
         const int32_t passes = 5 + std::clamp(density, 0, 100) / 50;
-        if (kind == StreakKind::Radial) sweptStreak(image, src.data(), true, std::min(len, 360.0) * kPi / 180, passes);
-        else sweptStreak(image, src.data(), false, -std::log(1.0 - std::min(len, 99.0) / 100), passes);
+        if (kind == StreakKind::Radial) sweptStreak(image, true, std::min(len, 360.0) * kPi / 180, passes);
+        else sweptStreak(image, false, -std::log(1.0 - std::min(len, 99.0) / 100), passes);
     } catch (const std::bad_alloc&) {
         return false;
     }
