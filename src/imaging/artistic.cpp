@@ -12,6 +12,7 @@
 #include "imaging/blur.h"
 #include "imaging/grey.h"
 #include "imaging/noise.h"
+#include "imaging/scratch_plane.h"
 
 namespace orv {
 
@@ -58,9 +59,11 @@ bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags)
         const int32_t r = std::clamp(radius, 1, 20), bins = std::clamp(levels, 2, 256);
         const bool round = flags & 1, soft = flags & 2;
         const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel, nc = colourCount(image);
-        const std::vector<uint8_t> src = copyOf(image);
-        std::vector<uint8_t> bin(static_cast<size_t>(w) * h);
-        for (size_t i = 0; i < bin.size(); ++i) bin[i] = static_cast<uint8_t>(greyAt(&src[i * bpp], bpp) * bins / 256);
+        const size_t rb = static_cast<size_t>(w) * bpp;
+        const ScratchPlane<uint8_t> src(rb * h), bin(static_cast<size_t>(w) * h);
+        for (int32_t y = 0; y < h; ++y) std::memcpy(&src[rb * y], image.row(y), rb);
+        for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
+            bin[i] = static_cast<uint8_t>(greyAt(&src[i * bpp], bpp) * bins / 256);
         // The brush's half-width on each row offset dy.
         std::vector<int32_t> span(2 * r + 1);
         for (int32_t dy = -r; dy <= r; ++dy)

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "core/row_bands.h"
+#include "imaging/scratch_plane.h"
 
 namespace orv {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
 
 int32_t sampleCount(double pathPixels, int32_t density) noexcept {
     const double d = 1.0 + std::clamp(density, 0, 100) / 100.0;
@@ -29,7 +31,7 @@ void linearStreak(const View8& image, const uint8_t* src, double ux, double uy, 
     const int32_t m = static_cast<int32_t>(std::ceil(len * 0.5)) + 2;
     const int32_t pw = w + 2 * m;
     const size_t prb = static_cast<size_t>(pw) * bpp, rb = static_cast<size_t>(w) * bpp;
-    std::vector<uint8_t> pad(prb * static_cast<size_t>(h + 2 * m));
+    const ScratchPlane<uint8_t> pad(prb * static_cast<size_t>(h + 2 * m));
     for (int32_t py = 0; py < h + 2 * m; ++py) {
         const uint8_t* s = src + rb * static_cast<size_t>(std::clamp(py - m, 0, h - 1));
         uint8_t* d = &pad[prb * py];
@@ -117,7 +119,8 @@ void sweptStreak(const View8& image, bool spin, double sweep, int32_t passes) {
     const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
     const size_t rb = static_cast<size_t>(w) * bpp;
     // Both planes are written whole before they are read (the image is read only here).
-    auto in = std::make_unique_for_overwrite<float[]>(rb * h), out = std::make_unique_for_overwrite<float[]>(rb * h);
+    const ScratchPlane<float> planeA(rb * h), planeB(rb * h);
+    float *in = planeA.get(), *out = planeB.get();
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* s = image.row(y);
         float* d = &in[rb * y];
@@ -135,8 +138,8 @@ void sweptStreak(const View8& image, bool spin, double sweep, int32_t passes) {
             if (spin) colA[x] = cx + dx * c1, colB[x] = cy - dx * s1, colC[x] = cy + dx * s1;
             else colA[x] = cx + dx * k;
         }
-        const float* from = in.get();
-        float* to = out.get();
+        const float* from = in;
+        float* to = out;
         runRowBands(RowBands{h, 1, bands}, [&](int, int32_t first, int32_t last) {
             switch (bpp) {
                 case 1: sweptRows<1>(from, to, w, h, spin, c1, s1, k, colA, colB, colC, first, last); break;
@@ -144,7 +147,7 @@ void sweptStreak(const View8& image, bool spin, double sweep, int32_t passes) {
                 default: sweptRows<4>(from, to, w, h, spin, c1, s1, k, colA, colB, colC, first, last); break;
             }
         });
-        in.swap(out);
+        std::swap(in, out);
     }
     for (int32_t y = 0; y < h; ++y) {
         uint8_t* o = image.row(y);
@@ -164,9 +167,9 @@ bool streakBlur(const View8& image, StreakKind kind, double angle, double length
     const double ux = std::cos(angle * kPi / 180), uy = -std::sin(angle * kPi / 180);
     if (kind == StreakKind::Linear) {
         try {
-            std::vector<uint8_t> src(rb * h);
+            const ScratchPlane<uint8_t> src(rb * h);
             for (int32_t y = 0; y < h; ++y) std::memcpy(&src[rb * y], image.row(y), rb);
-            linearStreak(image, src.data(), ux, uy, len, sampleCount(len, density));
+            linearStreak(image, src.get(), ux, uy, len, sampleCount(len, density));
         } catch (const std::bad_alloc&) {
             return false;
         }

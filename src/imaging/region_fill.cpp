@@ -1,5 +1,7 @@
 #include "imaging/region_fill.h"
 
+#include "imaging/scratch_plane.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -170,14 +172,14 @@ size_t colorMatchMap(const View8& img, int32_t seedX, int32_t seedY, uint32_t ma
 
 size_t floodFill(const View8& img, int32_t seedX, int32_t seedY, const Color8& fill, uint32_t maxDistanceSq) {
     if (!img.valid() || !img.contains(seedX, seedY)) return 0;
-    std::unique_ptr<uint8_t[]> region;
+    std::unique_ptr<ScratchPlane<uint8_t>> region;
     try {
         // Every byte is written by the match pass.
-        region = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+        region = std::make_unique<ScratchPlane<uint8_t>>(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    const ByteMap map{region.get(), img.width};
+    const ByteMap map{region->get(), img.width};
     const size_t n = findRegion(img, seedX, seedY, maxDistanceSq, map);
     switch (img.bytesPerPixel) {
         case 1: paintRegion<1>(img, map, fill); break;

@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "imaging/scratch_plane.h"
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -84,7 +86,7 @@ bool remapInPlace(const View8& image, const CoordMap& map, EdgeMode edge, uint32
     if (!image.valid()) return false;
     try {
         const size_t rowBytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.bytesPerPixel);
-        const auto copy = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * static_cast<size_t>(image.height));
+        const ScratchPlane<uint8_t> copy(rowBytes * static_cast<size_t>(image.height));
         const cv::Mat from(image.height, image.width, CV_8UC(image.bytesPerPixel), copy.get(), rowBytes);
         matOf(image).copyTo(from);
         return remapImage(View8::packed(copy.get(), image.width, image.height, image.bytesPerPixel), image, map,
