@@ -1,7 +1,7 @@
 // The distortion and generator effects. Each name runs through ORV_IPLImageProcess on a
 // 1024 x 1024 page and reports `x_floor`: its fastest run over the fastest refresh plus
 // load of the same page (ORV_IPLUpdateSrcBuffer32 then ORV_LoadRGBA32Layer) in the same
-// run. BM_TwirlVsRemap runs the "Twirl" operation (map built, then sampled) on a
+// run. BM_TwirlVsRemap runs the "Twirl" operation (positions computed and sampled) on a
 // 4096 x 4096 RGBA32 image and reports `x_remap`: its fastest run over the fastest sampling
 // of the same image through the same map built beforehand.
 #include "bench_baseline.h"
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -86,7 +87,13 @@ void BM_TwirlVsRemap(benchmark::State& st) {
         st.SetIterationTime(dt);
         best = std::min(best, dt);
     }
-    const orv::CoordMap map = orv::twirlMap(side, side, 180, 80, 80);
+    // The twirl's positions built whole beforehand (the operation computes them while it
+    // samples): the baseline only samples.
+    const orv::CoordMap rows = orv::twirlMap(side, side, 180, 80, 80);
+    orv::CoordMap map;
+    map.width = side, map.height = side;
+    map.xy = std::make_unique<float[]>(size_t(side) * side * 2);
+    for (int32_t y = 0; y < side; ++y) rows.rows(y, map.xy.get() + size_t(y) * side * 2);
     double remap = 1e30;
     for (int i = 0; i < 3; ++i)
         remap = std::min(remap, seconds([&] { orv::remapImage(srcView, outView, map, orv::EdgeMode::Clamp, 0); }));

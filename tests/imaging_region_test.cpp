@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "cpu_paths.h"
 #include "imaging/region_fill.h"
 #include "imaging/shapes.h"
 #include "imaging/unused_color.h"
@@ -54,21 +55,31 @@ std::vector<uint8_t> referenceRegion(Img& img, int sx, int sy, uint32_t tol) {
 }  // namespace
 
 TEST(RegionFill, MatchesBreadthFirstReferenceOnRandomImages) {
-    std::mt19937 rng(7);
-    for (int bpp : {1, 3, 4}) {
-        for (int trial = 0; trial < 20; ++trial) {
-            Img img(37, 23, bpp);
-            // Few distinct values so that regions are large and irregular.
-            for (auto& b : img.px) b = static_cast<uint8_t>((rng() % 3) * 20);
-            const uint32_t tol = (trial % 4) * 1200;
-            const int sx = rng() % img.w, sy = rng() % img.h;
-            std::vector<uint8_t> map(size_t(img.w) * img.h, 9);
-            size_t n = colorMatchMap(img.view(), sx, sy, tol, ByteMap{map.data(), img.w});
-            auto ref = referenceRegion(img, sx, sy, tol);
-            ASSERT_EQ(map, ref) << "bpp " << bpp << " trial " << trial;
-            ASSERT_EQ(n, size_t(std::count(ref.begin(), ref.end(), 1)));
+    orv::testing::onEveryCpuPath([](CpuPath) {
+        std::mt19937 rng(7);
+        for (int bpp : {1, 3, 4}) {
+            for (int trial = 0; trial < 24; ++trial) {
+                // Widths around the eight-pixel and eight-byte steps of the scans.
+                Img img(30 + trial % 12, 23, bpp);
+                // Few distinct values so that regions are large and irregular.
+                for (auto& b : img.px) b = static_cast<uint8_t>((rng() % 3) * 20);
+                const uint32_t tol = trial == 23 ? 0xFFFFFFFFu : (trial % 4) * 1200;
+                const int sx = rng() % img.w, sy = rng() % img.h;
+                std::vector<uint8_t> map(size_t(img.w) * img.h, 9);
+                size_t n = colorMatchMap(img.view(), sx, sy, tol, ByteMap{map.data(), img.w});
+                auto ref = referenceRegion(img, sx, sy, tol);
+                ASSERT_EQ(map, ref) << "bpp " << bpp << " trial " << trial;
+                ASSERT_EQ(n, size_t(std::count(ref.begin(), ref.end(), 1)));
+                // The fill paints exactly the region, every byte of the form.
+                Img painted = img;
+                const Color8 fill{1, 2, 3, 4};
+                ASSERT_EQ(floodFill(painted.view(), sx, sy, fill, tol), n);
+                for (size_t i = 0; i < ref.size(); ++i)
+                    if (ref[i]) putColor(&img.px[i * bpp], bpp, fill);
+                ASSERT_EQ(painted.px, img.px) << "bpp " << bpp << " trial " << trial;
+            }
         }
-    }
+    });
 }
 
 TEST(RegionFill, DiagonalsConnectAndToleranceIsInclusive) {

@@ -1,5 +1,6 @@
 #include "imaging/region_fill.h"
 
+#include "core/cpu_features.h"
 #include "imaging/scratch_plane.h"
 
 #include <cstring>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace orv {
+
+// imaging/region_fill_avx2.cpp: markMatches<4> for one row.
+void markMatches4Avx2(const uint8_t* p, uint8_t* m, int32_t w, int32_t r, int32_t g, int32_t b, uint32_t tol) noexcept;
 
 namespace {
 
@@ -104,14 +108,34 @@ size_t growRegion(ByteMap map, int32_t width, int32_t height, int32_t sx, int32_
 }
 
 // Marks kOpen / kNoMatch for every pixel by its distance to ref: one loop per pixel form,
-// without a branch, so the compiler vectorises it.
+// without a branch and with everything it reads in locals (its byte stores could alias
+// them otherwise), so the compiler vectorises it.
 template <int BPP>
 void markMatches(const View8& img, const Color8& ref, uint32_t maxDistanceSq, ByteMap map) noexcept {
-    for (int32_t y = 0; y < img.height; ++y) {
+    const int32_t w = img.width, h = img.height;
+    const int32_t r = ref.r, g = ref.g, b = ref.b;
+    const uint32_t tol = maxDistanceSq;
+    const bool avx2 = cpuPath() >= CpuPath::avx2;
+    for (int32_t y = 0; y < h; ++y) {
         const uint8_t* p = img.row(y);
         uint8_t* m = map.row(y);
-        for (int32_t x = 0; x < img.width; ++x)
-            m[x] = colorDistanceSq(p + static_cast<size_t>(x) * BPP, BPP, ref) <= maxDistanceSq ? kOpen : kNoMatch;
+        if constexpr (BPP == 4) {
+            if (avx2) {
+                markMatches4Avx2(p, m, w, r, g, b, tol);
+                continue;
+            }
+            for (int32_t x = 0; x < w; ++x) {
+                uint32_t v;
+                std::memcpy(&v, p + static_cast<size_t>(x) * 4, 4);
+                const int32_t dr = static_cast<int32_t>(v & 0xFF) - r, dg = static_cast<int32_t>(v >> 8 & 0xFF) - g;
+                const int32_t db = static_cast<int32_t>(v >> 16 & 0xFF) - b;
+                m[x] = static_cast<uint32_t>(dr * dr + dg * dg + db * db) <= tol ? kOpen : kNoMatch;
+            }
+        } else {
+            const Color8 c{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+            for (int32_t x = 0; x < w; ++x)
+                m[x] = colorDistanceSq(p + static_cast<size_t>(x) * BPP, BPP, c) <= tol ? kOpen : kNoMatch;
+        }
     }
 }
 
@@ -130,16 +154,17 @@ size_t findRegion(const View8& img, int32_t seedX, int32_t seedY, uint32_t maxDi
 // Writes fill into every pixel marked kInRegion.
 template <int BPP>
 void paintRegion(const View8& img, ByteMap map, const Color8& fill) noexcept {
+    const int32_t w = img.width, h = img.height;
     if constexpr (BPP == 4) {
         uint32_t word;
         const uint8_t bytes[4] = {fill.r, fill.g, fill.b, fill.a};
         std::memcpy(&word, bytes, 4);
-        for (int32_t y = 0; y < img.height; ++y) {
+        for (int32_t y = 0; y < h; ++y) {
             const uint8_t* m = map.row(y);
             uint8_t* p = img.row(y);
             // Whole words, the unmarked ones written back as they were (a select the
             // compiler vectorises).
-            for (int32_t x = 0; x < img.width; ++x) {
+            for (int32_t x = 0; x < w; ++x) {
                 uint32_t v;
                 std::memcpy(&v, p + size_t(x) * 4, 4);
                 v = m[x] == kInRegion ? word : v;
@@ -147,11 +172,12 @@ void paintRegion(const View8& img, ByteMap map, const Color8& fill) noexcept {
             }
         }
     } else {
-        for (int32_t y = 0; y < img.height; ++y) {
+        const Color8 c = fill;
+        for (int32_t y = 0; y < h; ++y) {
             const uint8_t* m = map.row(y);
             uint8_t* p = img.row(y);
-            for (int32_t x = 0; x < img.width; ++x)
-                if (m[x] == kInRegion) putColor(p + size_t(x) * BPP, BPP, fill);
+            for (int32_t x = 0; x < w; ++x)
+                if (m[x] == kInRegion) putColor(p + size_t(x) * BPP, BPP, c);
         }
     }
 }
