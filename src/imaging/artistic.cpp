@@ -54,11 +54,81 @@ bool guarded(const View8& image, F&& f) {
 
 }  // namespace
 
+namespace {
+
+// What the oil paint's row bands share.
+struct OilJob {
+    const View8* image;
+    const uint8_t* src;   // packed copy of the image
+    const uint8_t* bin;   // brightness class per pixel
+    const int32_t* span;  // brush half-width per row offset, 2 r + 1 entries
+    int32_t w, h, r, bins;
+    bool soft, avx2;
+};
+
+// Rows [first, last) of the oil paint with one histogram, slid along each row: moving
+// right removes the column leaving each brush row and adds the column entering it (exact
+// integer counts and sums, so their order does not matter). A class is kept as the key
+// count x 256 + (255 - class), so the largest key is the most common class, the lowest of
+// equals, found by one max over the keys. Everything the loop reads is in locals: its byte
+// stores could alias them otherwise.
+template <int BPP>
+void oilRows(const OilJob& job, int32_t* key, int32_t* sum, int32_t first, int32_t last) noexcept {
+    constexpr int32_t NC = BPP == 4 ? 3 : BPP;
+    const int32_t w = job.w, h = job.h, r = job.r, bins = job.bins, rows = 2 * job.r + 1;
+    const bool soft = job.soft, avx2 = job.avx2;
+    const uint8_t *binRow[41], *srcRow[41];
+    int32_t span[41];
+    for (int32_t i = 0; i < rows; ++i) span[i] = job.span[i];
+    auto add = [&](const uint8_t* bins8, const uint8_t* px, int32_t xx) {
+        const int32_t b = bins8[xx];
+        key[b] += 256;
+        for (int32_t c = 0; c < NC; ++c) sum[b * 3 + c] += px[static_cast<size_t>(xx) * BPP + c];
+    };
+    auto remove = [&](const uint8_t* bins8, const uint8_t* px, int32_t xx) {
+        const int32_t b = bins8[xx];
+        key[b] -= 256;
+        for (int32_t c = 0; c < NC; ++c) sum[b * 3 + c] -= px[static_cast<size_t>(xx) * BPP + c];
+    };
+    for (int32_t y = first; y < last; ++y) {
+        for (int32_t i = 0; i < rows; ++i) {
+            const size_t yy = static_cast<size_t>(std::clamp(y + i - r, 0, h - 1));
+            binRow[i] = job.bin + yy * w;
+            srcRow[i] = job.src + yy * w * BPP;
+        }
+        for (int32_t b = 0; b < bins; ++b) key[b] = 255 - b;
+        std::fill(sum, sum + static_cast<size_t>(bins) * 3, 0);
+        for (int32_t i = 0; i < rows; ++i)
+            for (int32_t xx = 0; xx <= std::min(span[i], w - 1); ++xx) add(binRow[i], srcRow[i], xx);
+        uint8_t* p = job.image->row(y);
+        for (int32_t x = 0; x < w; ++x, p += BPP) {
+            if (x > 0)
+                for (int32_t i = 0; i < rows; ++i) {
+                    const int32_t s = span[i];
+                    if (x - 1 - s >= 0) remove(binRow[i], srcRow[i], x - 1 - s);
+                    if (x + s < w) add(binRow[i], srcRow[i], x + s);
+                }
+            const int32_t top = avx2 ? maxKeyAvx2(key, bins) : maxKey(key, bins);
+            const int32_t best = 255 - (top & 255);
+            int32_t n = top >> 8, acc[3] = {sum[best * 3], sum[best * 3 + 1], sum[best * 3 + 2]};
+            if (soft)
+                for (int32_t b : {best - 1, best + 1})
+                    if (b >= 0 && b < bins) {
+                        n += key[b] >> 8;
+                        for (int32_t c = 0; c < 3; ++c) acc[c] += sum[b * 3 + c];
+                    }
+            for (int32_t c = 0; c < NC; ++c) p[c] = static_cast<uint8_t>((acc[c] + n / 2) / n);
+        }
+    }
+}
+
+}  // namespace
+
 bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags) {
     return guarded(image, [&] {
         const int32_t r = std::clamp(radius, 1, 20), bins = std::clamp(levels, 2, 256);
         const bool round = flags & 1, soft = flags & 2;
-        const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel, nc = colourCount(image);
+        const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
         const size_t rb = static_cast<size_t>(w) * bpp;
         const ScratchPlane<uint8_t> src(rb * h), bin(static_cast<size_t>(w) * h);
         for (int32_t y = 0; y < h; ++y) std::memcpy(&src[rb * y], image.row(y), rb);
@@ -68,48 +138,16 @@ bool oilPaint(const View8& image, int32_t radius, int32_t levels, int32_t flags)
         std::vector<int32_t> span(2 * r + 1);
         for (int32_t dy = -r; dy <= r; ++dy)
             span[dy + r] = round ? static_cast<int32_t>(std::sqrt(double(r * r - dy * dy))) : r;
-        // One histogram per row, slid along it: moving right removes the column leaving each
-        // brush row and adds the column entering it. A class is kept as the key
-        // count x 256 + (255 - class), so the largest key is the most common class, the
-        // lowest of equals, found by one max over the keys.
         const int bands = bandsFor(int64_t{w} * h * (2 * r + 1), h);
-        const bool avx2 = cpuPath() >= CpuPath::avx2;
         std::vector<int32_t> keys(static_cast<size_t>(bands) * bins), sums(static_cast<size_t>(bands) * bins * 3);
+        const OilJob job{&image, src.get(), bin.get(), span.data(), w, h, r, bins, soft, cpuPath() >= CpuPath::avx2};
         runRowBands(RowBands{h, 1, bands}, [&](int band, int32_t first, int32_t last) {
             int32_t* key = &keys[static_cast<size_t>(band) * bins];
             int32_t* sum = &sums[static_cast<size_t>(band) * bins * 3];
-            auto addColumn = [&](int32_t yy, int32_t xx, int32_t sign) {
-                const size_t i = static_cast<size_t>(yy) * w + xx;
-                const int32_t b = bin[i];
-                key[b] += sign * 256;
-                for (int32_t c = 0; c < nc; ++c) sum[b * 3 + c] += sign * src[i * bpp + c];
-            };
-            for (int32_t y = first; y < last; ++y) {
-                for (int32_t b = 0; b < bins; ++b) key[b] = 255 - b;
-                std::fill(sum, sum + static_cast<size_t>(bins) * 3, 0);
-                for (int32_t dy = -r; dy <= r; ++dy) {
-                    const int32_t yy = std::clamp(y + dy, 0, h - 1);
-                    for (int32_t xx = 0; xx <= std::min(span[dy + r], w - 1); ++xx) addColumn(yy, xx, 1);
-                }
-                uint8_t* p = image.row(y);
-                for (int32_t x = 0; x < w; ++x, p += bpp) {
-                    if (x > 0)
-                        for (int32_t dy = -r; dy <= r; ++dy) {
-                            const int32_t yy = std::clamp(y + dy, 0, h - 1), s = span[dy + r];
-                            if (x - 1 - s >= 0) addColumn(yy, x - 1 - s, -1);
-                            if (x + s < w) addColumn(yy, x + s, 1);
-                        }
-                    const int32_t top = avx2 ? maxKeyAvx2(key, bins) : maxKey(key, bins);
-                    const int32_t best = 255 - (top & 255);
-                    int32_t n = top >> 8, acc[3] = {sum[best * 3], sum[best * 3 + 1], sum[best * 3 + 2]};
-                    if (soft)
-                        for (int32_t b : {best - 1, best + 1})
-                            if (b >= 0 && b < bins) {
-                                n += key[b] >> 8;
-                                for (int32_t c = 0; c < 3; ++c) acc[c] += sum[b * 3 + c];
-                            }
-                    for (int32_t c = 0; c < nc; ++c) p[c] = static_cast<uint8_t>((acc[c] + n / 2) / n);
-                }
+            switch (bpp) {
+                case 1: oilRows<1>(job, key, sum, first, last); break;
+                case 3: oilRows<3>(job, key, sum, first, last); break;
+                default: oilRows<4>(job, key, sum, first, last); break;
             }
         });
     });
