@@ -5,7 +5,6 @@
 #include "imaging/scratch_plane.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <new>
 #include <vector>
@@ -25,41 +24,35 @@ int borderOf(EdgeMode e) noexcept {
     }
 }
 
-// A map computed on demand: the output rows in chunks of about 64K pixels, each chunk's map
-// written into a buffer of the band's own and sampled at once (the sampler reads each
-// position alone, so chunks give the bytes of one whole map); chunks split over the row
-// bands.
+// A map computed on demand: the output rows in chunks of about 256K pixels; each chunk's
+// positions are computed over the row bands, then the chunk is sampled (the sampler reads
+// each position alone, so chunks give the bytes of one whole map). The two steps take
+// turns rather than overlap, so the sampler's own threads never compete with the bands.
 bool remapOnDemand(const View8& src, const View8& out, const CoordMap& map, EdgeMode edge, uint32_t bg) {
     const Color8 c = Color8::fromWord(bg);
     const size_t w = static_cast<size_t>(out.width);
-    const int32_t chunk = static_cast<int32_t>(std::max<size_t>(1, (size_t{1} << 16) / w));
-    const int bands = bandsFor(int64_t{out.width} * out.height, out.height);
-    std::vector<float> buffers;
+    const int32_t chunk = std::min(out.height, static_cast<int32_t>(std::max<size_t>(1, (size_t{1} << 18) / w)));
+    const int bands = bandsFor(int64_t{out.width} * out.height, chunk);
     try {
-        buffers.resize(static_cast<size_t>(bands) * static_cast<size_t>(std::min(chunk, out.height)) * w * 2);
+        const ScratchPlane<float> xy(static_cast<size_t>(chunk) * w * 2);
+        const cv::Mat from = matOf(src);
+        const cv::Mat whole = matOf(out);
+        for (int32_t y0 = 0; y0 < out.height; y0 += chunk) {
+            const int32_t y1 = std::min(y0 + chunk, out.height);
+            runRowBands(RowBands{y1 - y0, 1, bands}, [&](int, int32_t first, int32_t last) {
+                for (int32_t y = first; y < last; ++y) map.rows(y0 + y, xy.get() + static_cast<size_t>(y) * w * 2);
+            });
+            const cv::Mat part(y1 - y0, out.width, CV_32FC2, xy.get());
+            cv::Mat dst = whole.rowRange(y0, y1);
+            cv::remap(from, dst, part, cv::noArray(), cv::INTER_LINEAR, borderOf(edge), cv::Scalar(c.r, c.g, c.b, c.a));
+            if (dst.data != whole.ptr(y0)) return false;
+        }
     } catch (const std::bad_alloc&) {
         return false;
+    } catch (const cv::Exception&) {
+        return false;
     }
-    const cv::Mat from = matOf(src);
-    const cv::Mat whole = matOf(out);
-    std::atomic<bool> failed{false};
-    runRowBands(RowBands{out.height, chunk, bands}, [&](int band, int32_t first, int32_t last) {
-        float* xy = buffers.data() + static_cast<size_t>(band) * static_cast<size_t>(std::min(chunk, out.height)) * w * 2;
-        for (int32_t y0 = first; y0 < last && !failed; y0 += chunk) {
-            const int32_t y1 = std::min(y0 + chunk, last);
-            for (int32_t y = y0; y < y1; ++y) map.rows(y, xy + static_cast<size_t>(y - y0) * w * 2);
-            try {
-                const cv::Mat part(y1 - y0, out.width, CV_32FC2, xy);
-                cv::Mat dst = whole.rowRange(y0, y1);
-                cv::remap(from, dst, part, cv::noArray(), cv::INTER_LINEAR, borderOf(edge),
-                          cv::Scalar(c.r, c.g, c.b, c.a));
-                if (dst.data != whole.ptr(y0)) failed = true;
-            } catch (...) {
-                failed = true;
-            }
-        }
-    });
-    return !failed;
+    return true;
 }
 
 }  // namespace
