@@ -81,8 +81,7 @@ void warpRecipe(EffectRun& run, double u, const Place& place) {
 // ---- Geometric scripts --------------------------------------------------------------------
 
 void geometricScript(EffectRun& run, int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> values) {
-    ScriptEffect e{id, {}};
-    for (const auto& [index, v] : values) e.set(index, v);
+    const ScriptEffect e{id, OpValues::of(values)};
     alphaPlaneScriptForm(run, e, run.entry.premultiply);
 }
 

@@ -49,8 +49,7 @@ constexpr double kFifth = 0.2f;
 
 // The script form with one effect, its values set in the order given.
 void generatorScript(EffectRun& run, Values values) {
-    ScriptEffect e{run.entry.scriptId, {}};
-    for (const auto& [index, v] : values) e.set(index, v);
+    const ScriptEffect e{run.entry.scriptId, OpValues::of(values)};
     scriptForm(run, std::span<const ScriptEffect>(&e, 1));
 }
 
@@ -58,8 +57,7 @@ void generatorScript(EffectRun& run, Values values) {
 
 // One script effect run on the tile in place; a failure leaves the tile as it was.
 void tileStep(RgbaImage& tile, int32_t id, Values values) {
-    ScriptEffect e{id, {}};
-    for (const auto& [index, v] : values) e.set(index, v);
+    const ScriptEffect e{id, OpValues::of(values)};
     runScriptEffects(std::span<const ScriptEffect>(&e, 1), tile);
 }
 

@@ -6,8 +6,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "core/pixel_views.h"
 
@@ -26,6 +28,13 @@ struct OpValues {
     uint32_t setMask = 0;  // bit i: value i was set
 
     static constexpr bool validIndex(int32_t i) noexcept { return i >= 0 && i < kOpValueCount; }
+    // The values of {index, value} pairs, set in the order given (a later pair of the same
+    // index wins; an index outside 0..31 is skipped).
+    static OpValues of(std::initializer_list<std::pair<int32_t, int32_t>> pairs) noexcept {
+        OpValues v;
+        for (const auto& [index, x] : pairs) v.set(index, x);
+        return v;
+    }
     // false for an index outside 0..31.
     bool set(int32_t index, int32_t v) noexcept {
         if (!validIndex(index)) return false;
