@@ -109,23 +109,23 @@ TEST_F(BlurNoiseEffects, RecipesPassTheirMappedValuesToTheirOperations) {
     };
     const Row rows[] = {
         {{"Blur", {300}}, "Blur", OpValues::of({{3, 30}, {4, 15}}), 4},
-        {{"Blur More", {250, 500}}, "Blur More", OpValues::of({{3, 5}, {4, floatValue(0.5f)}, {5, 15}}), 4},
+        {{"Blur More", {250, 500}}, "Blur More", OpValues::of({{3, 5}, {4, 0.5f}, {5, 15}}), 4},
         {{"Gaussian Blur", {60}},
          "Gaussian Blur",
-         OpValues::of({{3, floatValue(float(6.0f * 0.4 + 0.6))}, {4, 15}}),
+         OpValues::of({{3, float(6.0f * 0.4 + 0.6)}, {4, 15}}),
          4},
         {{"Motion Blur", {500, 250, 40}},
          "Motion Blur",
          OpValues::of(
-             {{3, floatValue(float(50.0f * 0.01 * 360 - 180))}, {4, floatValue(25.0f * 0.2f)}, {5, 4}, {6, 0}}),
+             {{3, float(50.0f * 0.01 * 360 - 180)}, {4, 25.0f * 0.2f}, {5, 4}, {6, 0}}),
          4},
         {{"Radial Blur", {300, 20}},
          "Motion Blur",
-         OpValues::of({{3, floatValue(0.f)}, {4, floatValue(30.0f * 0.2f)}, {5, 2}, {6, 1}}),
+         OpValues::of({{3, 0.f}, {4, 30.0f * 0.2f}, {5, 2}, {6, 1}}),
          4},
         {{"Zoom Blur", {300, 20}},
          "Motion Blur",
-         OpValues::of({{3, floatValue(0.f)}, {4, floatValue(30.0f * 0.2f)}, {5, 2}, {6, 2}}),
+         OpValues::of({{3, 0.f}, {4, 30.0f * 0.2f}, {5, 2}, {6, 2}}),
          4},
         {{"Arithmetic Mean", {100}}, "Blur", OpValues::of({{3, 2}, {4, 15}}), 4},
         {{"Midpoint", {100}}, "Midpoint", OpValues::of({{3, 2}, {4, 15}}), 4},
@@ -139,16 +139,16 @@ TEST_F(BlurNoiseEffects, RecipesPassTheirMappedValuesToTheirOperations) {
         {{"Despeckle"}, "Despeckle", OpValues::of({{3, 7}}), 4},
         {{"Deinterlace"}, "Deinterlace", OpValues::of({{3, 5}}), 4},
         {{"Deinterlace", {}, 0, 0, {0x100 | 2}}, "Deinterlace", OpValues::of({{3, 1}}), 4},
-        {{"Surface Blur", {200, 400}}, "Surface Blur", OpValues::of({{3, 4}, {5, floatValue(10.f)}, {6, 135}}), 3},
-        {{"Noise Reduction 2", {200, 400}}, "Surface Blur", OpValues::of({{3, 4}, {5, floatValue(10.f)}, {6, 135}}), 3},
+        {{"Surface Blur", {200, 400}}, "Surface Blur", OpValues::of({{3, 4}, {5, 10.f}, {6, 135}}), 3},
+        {{"Noise Reduction 2", {200, 400}}, "Surface Blur", OpValues::of({{3, 4}, {5, 10.f}, {6, 135}}), 3},
         {{"Dust and Scratches", {30, 500, 800}},
          "Dust and Scratches",
-         OpValues::of({{3, 3}, {4, int(255 - 50.0f * 2.559)}, {5, floatValue(float(80.0f * 0.01))}, {6, 7}}),
+         OpValues::of({{3, 3}, {4, int(255 - 50.0f * 2.559)}, {5, float(80.0f * 0.01)}, {6, 7}}),
          3},
         {{"Sharpen", {400}}, "Sharpen", OpValues::of({{3, 40}, {4, 7}}), 3},
         {{"Sharpen More", {300, 700}},
          "Sharpen More",
-         OpValues::of({{3, 3}, {4, floatValue(float(70.0f * 0.01))}, {5, 7}}),
+         OpValues::of({{3, 3}, {4, float(70.0f * 0.01)}, {5, 7}}),
          3},
     };
     for (const Row& r : rows) {
@@ -169,18 +169,18 @@ TEST_F(BlurNoiseEffects, GaussianBlurRadiusFromTheLongerSideWithFlag1) {
     for (size_t i = 0; i < b.size(); ++i) b[i] = (i % 4 == 3) ? 255 : uint8_t((i / 4 % 100) > 50 ? 220 : 20);
     setLayer(b);
     ASSERT_EQ(run({"Gaussian Blur", {1000}, 0, 0, {1}}), 1);
-    EXPECT_EQ(layerBytes(), expected("Gaussian Blur", OpValues::of({{3, floatValue(10.f)}, {4, 15}}), 4));
+    EXPECT_EQ(layerBytes(), expected("Gaussian Blur", OpValues::of({{3, 10.f}, {4, 15}}), 4));
     setLayer(b);
     ASSERT_EQ(run({"Gaussian Blur", {1000}}), 1);
     EXPECT_EQ(layerBytes(),
-              expected("Gaussian Blur", OpValues::of({{3, floatValue(float(100.0f * 0.4 + 0.6))}, {4, 15}}), 4));
+              expected("Gaussian Blur", OpValues::of({{3, float(100.0f * 0.4 + 0.6)}, {4, 15}}), 4));
 }
 
 TEST_F(BlurNoiseEffects, UnsharpMaskPassesFromSlider4OneToTen) {
     const auto valuesFor = [](int s1, int s2, int s3) {
         return OpValues::of({{3, int(s1 * 0.1f * 2.559)},
-                             {4, floatValue(float(s2 * 0.1f * 0.01))},
-                             {5, floatValue(float(s3 * 0.1f * 0.04f + 0.2))},
+                             {4, float(s2 * 0.1f * 0.01)},
+                             {5, float(s3 * 0.1f * 0.04f + 0.2)},
                              {6, 7}});
     };
     struct Row { int s4, passes; };

@@ -30,7 +30,8 @@ int32_t sliderLeft(const EffectRun& run, int i) {
 int32_t flag1(const EffectRun& run) { return flagIs1(run.call.flags[0]) ? 1 : 0; }
 // flag1 is 1 gives 1, flag2 is 1 adds 2.
 int32_t oilFlags(const EffectRun& run) { return flag1(run) | (flagIs1(run.call.flags[1]) ? 2 : 0); }
-int32_t fl(double x) { return floatValue(static_cast<float>(x)); }
+// x rounded to a 32-bit float, handed over as a real value.
+double fl(double x) { return static_cast<float>(x); }
 
 // A saturation factor from -2 to 3: x > 50 gives (x - 50) x 0.02 x 2 + 1, else x x 0.02 x 3 - 2.
 double sat(double x) { return x > 50 ? (x - 50) * 0.02 * 2 + 1 : x * 0.02 * 3 - 2; }
@@ -92,7 +93,7 @@ void colorPencilRecipe(EffectRun& run) {
     bf(run, "Hyper Contrast", 0, slider(run, 1), 0, 0);
     loadLayer32(run, run.D());
     refresh(run);
-    if (runOp("Saturation", page32(run, run.S()), OpValues::of({{3, toMicro(sat(run.pct(2)))}})))
+    if (runOp("Saturation", page32(run, run.S()), OpValues::of({{3, roundToMillionth(sat(run.pct(2)))}})))
         loadLayer32(run, run.S());
 }
 
@@ -264,7 +265,7 @@ void radiantRecipe(EffectRun& run) {
 // "Texturize" at t(pct1 x 2.559).
 void radiant2Recipe(EffectRun& run) {
     refresh(run);
-    runOp("Contrast Mask", page32(run, run.S()), OpValues::of({{3, 0}, {4, toMicro(4.777777777777778)}}));
+    runOp("Contrast Mask", page32(run, run.S()), OpValues::of({{3, 0}, {4, roundToMillionth(4.777777777777778)}}));
     bf(run, "Invert", 0, 0, 0, 0);
     mergeStep(run, run.D(), run.entry.mergeMode, static_cast<uint32_t>(trunc32(run.pct(1) * 2.559)));
 }
@@ -359,7 +360,7 @@ void edge2Recipe(EffectRun& run) {
 void embossRecipe(EffectRun& run) {
     const float az = static_cast<float>(run.pct(1) * 3.6 * (1.0 / 360) * 6.28);
     const float el = static_cast<float>(run.pct(2) * 3.6 * (1.0 / 360) * 3.14);
-    rgbForm(run, OpValues::of({{3, floatValue(az)}, {4, floatValue(el)}, {5, trunc32(run.pct(3) * 0.5)}}), false);
+    rgbForm(run, OpValues::of({{3, az}, {4, el}, {5, trunc32(run.pct(3) * 0.5)}}), false);
 }
 
 // RGB form in place over "Shade Bevel": width e = t(pct1 x 0.01 x m), m half the shorter

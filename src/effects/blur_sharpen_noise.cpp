@@ -39,7 +39,7 @@ void blurRecipe(EffectRun& run) { filterForm(run, OpValues::of({{3, trunc32(run.
 void blurMoreRecipe(EffectRun& run) {
     filterForm(run,
                OpValues::of(
-                   {{3, trunc32(run.pct(1) * 0.2f)}, {4, floatValue(static_cast<float>(run.pct(2) * 0.01))}, {5, 15}}));
+                   {{3, trunc32(run.pct(1) * 0.2f)}, {4, static_cast<float>(run.pct(2) * 0.01)}, {5, 15}}));
 }
 
 // Filter form; radius (32-bit float) pct1 x 0.4 + 0.6, or with flag1's low byte set
@@ -48,7 +48,7 @@ void gaussianBlurRecipe(EffectRun& run) {
     const float r = (run.call.flags[0] & 0xFF) == 0
                         ? static_cast<float>(run.pct(1) * 0.4 + 0.6)
                         : static_cast<float>(run.pct(1) * 0.01 * (run.W() > run.H() ? run.W() : run.H()) * 0.05);
-    filterForm(run, OpValues::of({{3, floatValue(r)}, {4, 15}}));
+    filterForm(run, OpValues::of({{3, r}, {4, 15}}));
 }
 
 // Filter form over "Motion Blur": angle pct1 x 0.01 x 360 - 180 degrees and length
@@ -56,7 +56,7 @@ void gaussianBlurRecipe(EffectRun& run) {
 void motionBlurRecipe(EffectRun& run) {
     const float angle = static_cast<float>(run.pct(1) * 0.01 * 360 - 180);
     const float length = run.pct(2) * 0.2f;
-    filterForm(run, OpValues::of({{3, floatValue(angle)}, {4, floatValue(length)}, {5, trunc32(run.pct(3))}, {6, 0}}));
+    filterForm(run, OpValues::of({{3, angle}, {4, length}, {5, trunc32(run.pct(3))}, {6, 0}}));
 }
 
 // Filter form over "Motion Blur": angle 0, length pct1 x 0.2f, density t(pct2); the row's
@@ -65,7 +65,7 @@ void radialBlurRecipe(EffectRun& run) {
     const int32_t kind = std::strcmp(run.entry.name, "Zoom Blur") == 0 ? 2 : 1;
     filterForm(
         run,
-        OpValues::of({{3, floatValue(0.f)}, {4, floatValue(run.pct(1) * 0.2f)}, {5, trunc32(run.pct(2))}, {6, kind}}));
+        OpValues::of({{3, 0.f}, {4, run.pct(1) * 0.2f}, {5, trunc32(run.pct(2))}, {6, kind}}));
 }
 
 // Filter form ("Arithmetic Mean", "Midpoint"): radius t(pct1 x 0.2f), every channel.
@@ -104,7 +104,7 @@ void surfaceBlurRecipe(EffectRun& run) {
     double s = run.pct(2) * 0.25;
     if (s < 0.1) s = 0.1;
     rgbForm(run,
-            OpValues::of({{3, trunc32(run.pct(1) * 0.2f)}, {4, 0}, {5, floatValue(static_cast<float>(s))}, {6, 135}}),
+            OpValues::of({{3, trunc32(run.pct(1) * 0.2f)}, {4, 0}, {5, static_cast<float>(s)}, {6, 135}}),
             false);
 }
 
@@ -122,7 +122,7 @@ void dustAndScratchesRecipe(EffectRun& run) {
     rgbForm(run,
             OpValues::of({{3, r},
                           {4, trunc32(255 - run.pct(2) * 2.559)},
-                          {5, floatValue(static_cast<float>(run.pct(3) * 0.01))},
+                          {5, static_cast<float>(run.pct(3) * 0.01)},
                           {6, 7}}),
             false);
 }
@@ -134,7 +134,7 @@ void sharpenRecipe(EffectRun& run) { rgbForm(run, OpValues::of({{3, trunc32(run.
 void sharpenMoreRecipe(EffectRun& run) {
     rgbForm(
         run,
-        OpValues::of({{3, trunc32(run.pct(1) * 0.1f)}, {4, floatValue(static_cast<float>(run.pct(2) * 0.01))}, {5, 7}}),
+        OpValues::of({{3, trunc32(run.pct(1) * 0.1f)}, {4, static_cast<float>(run.pct(2) * 0.01)}, {5, 7}}),
         false);
 }
 
@@ -162,7 +162,7 @@ void unsharpMaskRecipe(EffectRun& run) {
     // repeat the pass millions of times.
     if (passes > kMaxUnsharpPasses) passes = kMaxUnsharpPasses;
     const OpValues v =
-        OpValues::of({{3, trunc32(run.pct(1) * 2.559)}, {4, floatValue(radius)}, {5, floatValue(threshold)}, {6, 7}});
+        OpValues::of({{3, trunc32(run.pct(1) * 2.559)}, {4, radius}, {5, threshold}, {6, 7}});
     const size_t bytes = run.page.pixelCount() * 3;
     bool ok = true;
     for (int32_t i = 0; i < passes; ++i) {

@@ -80,7 +80,7 @@ void warpRecipe(EffectRun& run, double u, const Place& place) {
 
 // ---- Geometric scripts --------------------------------------------------------------------
 
-void geometricScript(EffectRun& run, int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> values) {
+void geometricScript(EffectRun& run, int32_t id, OpValues::Pairs values) {
     const ScriptEffect e{id, OpValues::of(values)};
     alphaPlaneScriptForm(run, e, run.entry.premultiply);
 }

@@ -4,7 +4,6 @@
 // Generator colour: white when style1 is 0, else the call's red, green and blue. The script
 // mode is mapStyleToScriptMode(style2). nA = max(W H / 1000, 1), nB = max(W H / 10000, 1).
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -27,7 +26,7 @@
 namespace orv {
 namespace {
 
-using Values = std::initializer_list<std::pair<int32_t, int32_t>>;
+using Values = OpValues::Pairs;
 
 struct GenColour {
     int32_t c1, c2, c3;
@@ -383,8 +382,8 @@ void texturizeEmbossRecipe(EffectRun& run) {
     const float az = static_cast<float>(run.pct(1) * 3.6 * (1.0 / 360) * 6.28);
     const float el = static_cast<float>(run.pct(2) * 3.6 * (1.0 / 360) * 3.14);
     OpValues v;
-    v.set(3, std::bit_cast<int32_t>(az));
-    v.set(4, std::bit_cast<int32_t>(el));
+    v.setReal(3, az);
+    v.setReal(4, el);
     v.set(5, trunc32(run.pct(3) * 0.5));
     if (!runOp("Emboss By Alpha Relief", View8::packed(Q, W, H, 4), v)) return;
     for (size_t i = 0; i < n; ++i) d24[i * 3] = Q[i * 4], d24[i * 3 + 1] = Q[i * 4 + 1], d24[i * 3 + 2] = Q[i * 4 + 2];
