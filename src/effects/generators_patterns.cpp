@@ -22,6 +22,7 @@
 #include "imaging/relief.h"
 #include "imaging/resample.h"
 #include "mask/selection_apply.h"
+#include "platform/data_folder.h"
 
 namespace orv {
 namespace {
@@ -106,9 +107,10 @@ void tileAndLoad(EffectRun& run, const RgbaImage& tile) {
     loadLayer32(run, run.S());
 }
 
+// A relative path that names no file here is looked for in the shipped data folders.
 bool renderScript(const char* path, RgbaImage& out) {
     ImageScript script;
-    return path && loadImageScript(path, script) && executeImageScript(script, out);
+    return path && loadImageScript(findDataFile(path).c_str(), script) && executeImageScript(script, out);
 }
 
 // The pattern cache: the last tile "Pattern Explorer" rendered and the path it came from,
