@@ -20,13 +20,6 @@ int32_t ctr(float p, int32_t n) noexcept { return trunc32(n * (p * 0.01) * 2 - n
 int32_t milli(float v) noexcept { return trunc32(std::nearbyint(static_cast<double>(v) * 1000)); }
 int32_t radiusOf(const EffectRun& r, int i) noexcept { return trunc32(r.pct(i) * 0.01 * maxSide(r)); }
 
-OpValues valuesOf(std::initializer_list<int32_t> fromValue3) {
-    OpValues v;
-    int32_t i = 3;
-    for (int32_t x : fromValue3) v.set(i++, x);
-    return v;
-}
-
 // ---- Warps --------------------------------------------------------------------------------
 
 struct Rect {
@@ -92,56 +85,76 @@ int32_t flagByte(int32_t flag) noexcept { return flag & 0xFF; }
 // ---- Transforms ---------------------------------------------------------------------------
 
 void ellipticalRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({trunc32(run.pct(1) * 0.01 * run.W()), trunc32(run.pct(2) * 0.01 * run.H()), 0, 0,
-                                 run.call.style1}));
+    transformForm(run, OpValues::of({{3, trunc32(run.pct(1) * 0.01 * run.W())},
+                                     {4, trunc32(run.pct(2) * 0.01 * run.H())},
+                                     {5, 0},
+                                     {6, 0},
+                                     {7, run.call.style1}}));
 }
 
-void lensRecipe(EffectRun& run) { transformForm(run, valuesOf({radiusOf(run, 1), 0, 0})); }
+void lensRecipe(EffectRun& run) { transformForm(run, OpValues::of({{3, radiusOf(run, 1)}, {4, 0}, {5, 0}})); }
 
 void marbleRecipe(EffectRun& run) {
     const float scale = static_cast<float>(run.pct(1) * 0.01 * 5 + 0.5);
     const float xTurb = static_cast<float>(run.pct(2) * 0.01 * 80 + 3), yTurb = static_cast<float>(run.pct(3) * 0.01 * 80 + 3);
-    transformForm(run, valuesOf({milli(scale), milli(xTurb), milli(yTurb)}));
+    transformForm(run, OpValues::of({{3, milli(scale)}, {4, milli(xTurb)}, {5, milli(yTurb)}}));
 }
 
 void offsetRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({ctr(run.pct(1), run.W()), ctr(run.pct(2), run.H()), run.call.style1}));
+    transformForm(run,
+                  OpValues::of({{3, ctr(run.pct(1), run.W())}, {4, ctr(run.pct(2), run.H())}, {5, run.call.style1}}));
 }
 
 void pinchRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({radiusOf(run, 1), trunc32(run.pct(2)), ctr(run.pct(3), run.W()), ctr(run.pct(4), run.H())}));
+    transformForm(run, OpValues::of({{3, radiusOf(run, 1)},
+                                     {4, trunc32(run.pct(2))},
+                                     {5, ctr(run.pct(3), run.W())},
+                                     {6, ctr(run.pct(4), run.H())}}));
 }
 
 void rippleRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({radiusOf(run, 1), trunc32(run.pct(2)), trunc32(run.pct(3)), ctr(run.pct(4), run.W()),
-                                 ctr(run.pct(5), run.H()), run.call.style1}));
+    transformForm(run, OpValues::of({{3, radiusOf(run, 1)},
+                                     {4, trunc32(run.pct(2))},
+                                     {5, trunc32(run.pct(3))},
+                                     {6, ctr(run.pct(4), run.W())},
+                                     {7, ctr(run.pct(5), run.H())},
+                                     {8, run.call.style1}}));
 }
 
 void spinRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({radiusOf(run, 1), trunc32(run.pct(2) * 0.01 * 360 - 180), ctr(run.pct(3), run.W()),
-                                 ctr(run.pct(4), run.H())}));
+    transformForm(run, OpValues::of({{3, radiusOf(run, 1)},
+                                     {4, trunc32(run.pct(2) * 0.01 * 360 - 180)},
+                                     {5, ctr(run.pct(3), run.W())},
+                                     {6, ctr(run.pct(4), run.H())}}));
 }
 
 void spinWaveRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({radiusOf(run, 1), trunc32(run.pct(2) * 0.01 * 360 - 180), trunc32(run.pct(3)),
-                                 ctr(run.pct(4), run.W()), ctr(run.pct(5), run.H())}));
+    transformForm(run, OpValues::of({{3, radiusOf(run, 1)},
+                                     {4, trunc32(run.pct(2) * 0.01 * 360 - 180)},
+                                     {5, trunc32(run.pct(3))},
+                                     {6, ctr(run.pct(4), run.W())},
+                                     {7, ctr(run.pct(5), run.H())}}));
 }
 
 void waveRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({milli(static_cast<float>(run.pct(1) * 0.01 * 20)), trunc32(run.pct(2)), run.call.style1}));
+    transformForm(run, OpValues::of({{3, milli(static_cast<float>(run.pct(1) * 0.01 * 20))},
+                                     {4, trunc32(run.pct(2))},
+                                     {5, run.call.style1}}));
 }
 
-void wowRecipe(EffectRun& run) { transformForm(run, valuesOf({radiusOf(run, 1), run.call.style1})); }
+void wowRecipe(EffectRun& run) { transformForm(run, OpValues::of({{3, radiusOf(run, 1)}, {4, run.call.style1}})); }
 
 void zigZagRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({milli(static_cast<float>(run.pct(1) * 0.01 * 20)), trunc32(run.pct(2)), run.call.style1}));
+    transformForm(run, OpValues::of({{3, milli(static_cast<float>(run.pct(1) * 0.01 * 20))},
+                                     {4, trunc32(run.pct(2))},
+                                     {5, run.call.style1}}));
 }
 
 // Source32 as it stands (no refresh, not premultiplied), each pixel from up to t(pct1 0.5)
 // pixels away, edges read from the nearest edge pixel; on success destination32 is loaded.
 void frostedGlassRecipe(EffectRun& run) {
     std::memcpy(run.D(), run.S(), run.page.pixelCount() * 4);
-    OpValues v = valuesOf({trunc32(run.pct(1) * 0.5), 0});
+    OpValues v = OpValues::of({{3, trunc32(run.pct(1) * 0.5)}, {4, 0}});
     v.set(0, 0);
     v.set(1, static_cast<int32_t>(run.call.effectColor));
     if (runOp(entryOp(run.entry), View8::packed(run.D(), run.W(), run.H(), 4), v)) loadLayer32(run, run.D());
