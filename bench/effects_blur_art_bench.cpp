@@ -68,7 +68,7 @@ void BM_GaussianBlur4096(benchmark::State& st) {
     const View8 view = View8::packed(buf.data(), 4096, 4096, 4);
     const ImageOp* op = findImageOp("Gaussian Blur");
     OpValues v;
-    v.set(3, floatValue(radius));
+    v.setReal(3, static_cast<float>(radius));
     v.set(4, 15);
     double ours = 1e30;
     for (auto _ : st) {

@@ -8,3 +8,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/orvpaint.md DESTINATION ${CMAKE_INSTALL_D
 install(TARGETS orvpaint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The installed program finds the installed library beside it, wherever the prefix is.
 set_target_properties(orvpaint PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+# The library looks for its data beside itself first, then here, then in the source tree
+# (platform/data_folder.cpp); only that file takes the folders, so nothing else rebuilds.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/data_folder.cpp PROPERTIES COMPILE_DEFINITIONS
+  "ORV_INSTALL_DATADIR=\"${CMAKE_INSTALL_FULL_DATADIR}/orvcore\";ORV_SOURCE_DATADIR=\"${CMAKE_SOURCE_DIR}/data\"")
+target_link_libraries(orvcore_obj PUBLIC ${CMAKE_DL_LIBS})

@@ -31,12 +31,6 @@ int32_t run(const Effect& e) {
                                f[3], f[4], f[5], 0, 0, 0, "");
 }
 
-OpValues vals(std::initializer_list<std::pair<int32_t, int32_t>> list) {
-    OpValues v;
-    for (auto [i, x] : list) v.set(i, x);
-    return v;
-}
-
 // One opaque layer of 8-bit-exact values on a page of its own.
 struct ArtEffects : ::testing::Test {
     int W = 24, H = 16;
@@ -108,22 +102,33 @@ TEST_F(ArtEffects, RecipesPassTheirMappedValuesToTheirOperations) {
     };
     const float az = float(30.0f * 3.6 * (1.0 / 360) * 6.28), el = float(40.0f * 3.6 * (1.0 / 360) * 3.14);
     const Row rows[] = {
-        {{"Oil Paint", {300, 500}, 0, 0, {1, 1}}, "Oil Paint", vals({{3, 5}, {4, 127}, {5, 3}}), 3},
-        {{"Stipple", {600}, 1, 2}, "Stipple", vals({{3, 60}, {4, 1}, {5, 2}}), 3},
-        {{"Watercolor Tint", {700}, 0, 0, {0, 1}}, "Watercolor Tint", vals({{3, floatValue(float(70.0f * 0.01))}, {4, 2}}), 3},
-        {{"Crackle", {400}, 2, 0, {1}}, "Crackle", vals({{3, 2}, {4, 40}, {5, 1}}), 3},
-        {{"Scribble", {800}, 1, 0, {1}}, "Scribble", vals({{3, 1}, {4, 1}, {5, 80}}), 3},
-        {{"Gausy", {500, 600, 200}, 1}, "Gauzy",
-         vals({{3, floatValue(float(50.0f * 0.01))}, {4, floatValue(float(60.0f * 0.01))}, {5, floatValue(float(20.0f * 0.01))},
-               {6, 1}}),
+        {{"Oil Paint", {300, 500}, 0, 0, {1, 1}}, "Oil Paint", OpValues::of({{3, 5}, {4, 127}, {5, 3}}), 3},
+        {{"Stipple", {600}, 1, 2}, "Stipple", OpValues::of({{3, 60}, {4, 1}, {5, 2}}), 3},
+        {{"Watercolor Tint", {700}, 0, 0, {0, 1}},
+         "Watercolor Tint",
+         OpValues::of({{3, float(70.0f * 0.01)}, {4, 2}}),
          3},
-        {{"Halftone", {80}, 0, 0, {1}}, "Halftone", vals({{3, 4}, {4, 1}}), 3},
-        {{"Emboss", {300, 400, 600}}, "Emboss", vals({{3, floatValue(az)}, {4, floatValue(el)}, {5, 30}}), 3},
-        {{"Bevel", {50, 900, 300, 100, 0, 100}}, "Shade Bevel",
-         vals({{3, 5}, {6, int(90.0f * 2.559)}, {7, int(30.0f * 2.559)}, {8, int(10.0f * 2.559)}, {10, 50}}), 3},
-        {{"Edge", {500, 100, 200}}, "Edge Detect", vals({{3, int(50.0f * 2.559)}, {4, 10}, {5, 20}}), 4},
-        {{"Bump", {500, 400, 600}}, "Bump", vals({{3, int(50.0f * 2.559 + 1)}, {4, 21}, {5, 5}}), 4},
-        {{"Emboss2", {500, 250, 500, 300}}, "Emboss Relief", vals({{3, int(50.0f * 2.559 + 1)}, {4, 90}, {5, 90}, {7, 30}}), 4},
+        {{"Crackle", {400}, 2, 0, {1}}, "Crackle", OpValues::of({{3, 2}, {4, 40}, {5, 1}}), 3},
+        {{"Scribble", {800}, 1, 0, {1}}, "Scribble", OpValues::of({{3, 1}, {4, 1}, {5, 80}}), 3},
+        {{"Gausy", {500, 600, 200}, 1},
+         "Gauzy",
+         OpValues::of({{3, float(50.0f * 0.01)},
+                       {4, float(60.0f * 0.01)},
+                       {5, float(20.0f * 0.01)},
+                       {6, 1}}),
+         3},
+        {{"Halftone", {80}, 0, 0, {1}}, "Halftone", OpValues::of({{3, 4}, {4, 1}}), 3},
+        {{"Emboss", {300, 400, 600}}, "Emboss", OpValues::of({{3, az}, {4, el}, {5, 30}}), 3},
+        {{"Bevel", {50, 900, 300, 100, 0, 100}},
+         "Shade Bevel",
+         OpValues::of({{3, 5}, {6, int(90.0f * 2.559)}, {7, int(30.0f * 2.559)}, {8, int(10.0f * 2.559)}, {10, 50}}),
+         3},
+        {{"Edge", {500, 100, 200}}, "Edge Detect", OpValues::of({{3, int(50.0f * 2.559)}, {4, 10}, {5, 20}}), 4},
+        {{"Bump", {500, 400, 600}}, "Bump", OpValues::of({{3, int(50.0f * 2.559 + 1)}, {4, 21}, {5, 5}}), 4},
+        {{"Emboss2", {500, 250, 500, 300}},
+         "Emboss Relief",
+         OpValues::of({{3, int(50.0f * 2.559 + 1)}, {4, 90}, {5, 90}, {7, 30}}),
+         4},
     };
     for (const Row& r : rows) {
         setLayer(bytes);
@@ -191,7 +196,9 @@ TEST_F(ArtEffects, DropShadowOffsets) {
 // With flag1 the width is t(pct1 x 0.01 x m), m = min(W, H) / 2 = 8; without it t(pct1).
 TEST_F(ArtEffects, BevelWidthFromTheShorterSideWithFlag1) {
     const std::vector<uint8_t> pic = bytes;
-    const auto bevelValues = [](int e) { return vals({{3, e}, {6, int(80.0f * 2.559)}, {7, int(80.0f * 2.559)}, {10, 0}}); };
+    const auto bevelValues = [](int e) {
+        return OpValues::of({{3, e}, {6, int(80.0f * 2.559)}, {7, int(80.0f * 2.559)}, {10, 0}});
+    };
     struct Row { int s1, flag, width; };
     for (Row r : {Row{1000, 1, 8}, Row{250, 1, 2}, Row{250, 0, 25}, Row{30, 0x100, 3}}) {
         setLayer(pic);

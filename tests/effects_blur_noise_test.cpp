@@ -90,12 +90,6 @@ struct BlurNoiseEffects : ::testing::Test {
     }
 };
 
-OpValues vals(std::initializer_list<std::pair<int32_t, int32_t>> list) {
-    OpValues v;
-    for (auto [i, x] : list) v.set(i, x);
-    return v;
-}
-
 size_t changedBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     size_t n = 0;
     for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
@@ -114,31 +108,48 @@ TEST_F(BlurNoiseEffects, RecipesPassTheirMappedValuesToTheirOperations) {
         int bpp;
     };
     const Row rows[] = {
-        {{"Blur", {300}}, "Blur", vals({{3, 30}, {4, 15}}), 4},
-        {{"Blur More", {250, 500}}, "Blur More", vals({{3, 5}, {4, floatValue(0.5f)}, {5, 15}}), 4},
-        {{"Gaussian Blur", {60}}, "Gaussian Blur", vals({{3, floatValue(float(6.0f * 0.4 + 0.6))}, {4, 15}}), 4},
-        {{"Motion Blur", {500, 250, 40}}, "Motion Blur",
-         vals({{3, floatValue(float(50.0f * 0.01 * 360 - 180))}, {4, floatValue(25.0f * 0.2f)}, {5, 4}, {6, 0}}), 4},
-        {{"Radial Blur", {300, 20}}, "Motion Blur", vals({{3, floatValue(0.f)}, {4, floatValue(30.0f * 0.2f)}, {5, 2}, {6, 1}}), 4},
-        {{"Zoom Blur", {300, 20}}, "Motion Blur", vals({{3, floatValue(0.f)}, {4, floatValue(30.0f * 0.2f)}, {5, 2}, {6, 2}}), 4},
-        {{"Arithmetic Mean", {100}}, "Blur", vals({{3, 2}, {4, 15}}), 4},
-        {{"Midpoint", {100}}, "Midpoint", vals({{3, 2}, {4, 15}}), 4},
-        {{"Median", {100}}, "Median", vals({{3, 2}, {4, 15}}), 4},
-        {{"Maximum2", {50}}, "Maximum", vals({{3, 1}, {4, 15}}), 4},
-        {{"Minimum2", {50}}, "Minimum", vals({{3, 1}, {4, 15}}), 4},
-        {{"Geometric Mean", {100}}, "Geometric Mean", vals({{3, 2}, {4, 15}}), 4},
-        {{"Harmonic Mean", {100}}, "Harmonic Mean", vals({{3, 2}, {4, 15}}), 4},
-        {{"Maximum", {100}}, "Maximum", vals({{3, 3}}), 4},
-        {{"Minimum", {100}}, "Minimum", vals({{3, 3}}), 4},
-        {{"Despeckle"}, "Despeckle", vals({{3, 7}}), 4},
-        {{"Deinterlace"}, "Deinterlace", vals({{3, 5}}), 4},
-        {{"Deinterlace", {}, 0, 0, {0x100 | 2}}, "Deinterlace", vals({{3, 1}}), 4},
-        {{"Surface Blur", {200, 400}}, "Surface Blur", vals({{3, 4}, {5, floatValue(10.f)}, {6, 135}}), 3},
-        {{"Noise Reduction 2", {200, 400}}, "Surface Blur", vals({{3, 4}, {5, floatValue(10.f)}, {6, 135}}), 3},
-        {{"Dust and Scratches", {30, 500, 800}}, "Dust and Scratches",
-         vals({{3, 3}, {4, int(255 - 50.0f * 2.559)}, {5, floatValue(float(80.0f * 0.01))}, {6, 7}}), 3},
-        {{"Sharpen", {400}}, "Sharpen", vals({{3, 40}, {4, 7}}), 3},
-        {{"Sharpen More", {300, 700}}, "Sharpen More", vals({{3, 3}, {4, floatValue(float(70.0f * 0.01))}, {5, 7}}), 3},
+        {{"Blur", {300}}, "Blur", OpValues::of({{3, 30}, {4, 15}}), 4},
+        {{"Blur More", {250, 500}}, "Blur More", OpValues::of({{3, 5}, {4, 0.5f}, {5, 15}}), 4},
+        {{"Gaussian Blur", {60}},
+         "Gaussian Blur",
+         OpValues::of({{3, float(6.0f * 0.4 + 0.6)}, {4, 15}}),
+         4},
+        {{"Motion Blur", {500, 250, 40}},
+         "Motion Blur",
+         OpValues::of(
+             {{3, float(50.0f * 0.01 * 360 - 180)}, {4, 25.0f * 0.2f}, {5, 4}, {6, 0}}),
+         4},
+        {{"Radial Blur", {300, 20}},
+         "Motion Blur",
+         OpValues::of({{3, 0.f}, {4, 30.0f * 0.2f}, {5, 2}, {6, 1}}),
+         4},
+        {{"Zoom Blur", {300, 20}},
+         "Motion Blur",
+         OpValues::of({{3, 0.f}, {4, 30.0f * 0.2f}, {5, 2}, {6, 2}}),
+         4},
+        {{"Arithmetic Mean", {100}}, "Blur", OpValues::of({{3, 2}, {4, 15}}), 4},
+        {{"Midpoint", {100}}, "Midpoint", OpValues::of({{3, 2}, {4, 15}}), 4},
+        {{"Median", {100}}, "Median", OpValues::of({{3, 2}, {4, 15}}), 4},
+        {{"Maximum2", {50}}, "Maximum", OpValues::of({{3, 1}, {4, 15}}), 4},
+        {{"Minimum2", {50}}, "Minimum", OpValues::of({{3, 1}, {4, 15}}), 4},
+        {{"Geometric Mean", {100}}, "Geometric Mean", OpValues::of({{3, 2}, {4, 15}}), 4},
+        {{"Harmonic Mean", {100}}, "Harmonic Mean", OpValues::of({{3, 2}, {4, 15}}), 4},
+        {{"Maximum", {100}}, "Maximum", OpValues::of({{3, 3}}), 4},
+        {{"Minimum", {100}}, "Minimum", OpValues::of({{3, 3}}), 4},
+        {{"Despeckle"}, "Despeckle", OpValues::of({{3, 7}}), 4},
+        {{"Deinterlace"}, "Deinterlace", OpValues::of({{3, 5}}), 4},
+        {{"Deinterlace", {}, 0, 0, {0x100 | 2}}, "Deinterlace", OpValues::of({{3, 1}}), 4},
+        {{"Surface Blur", {200, 400}}, "Surface Blur", OpValues::of({{3, 4}, {5, 10.f}, {6, 135}}), 3},
+        {{"Noise Reduction 2", {200, 400}}, "Surface Blur", OpValues::of({{3, 4}, {5, 10.f}, {6, 135}}), 3},
+        {{"Dust and Scratches", {30, 500, 800}},
+         "Dust and Scratches",
+         OpValues::of({{3, 3}, {4, int(255 - 50.0f * 2.559)}, {5, float(80.0f * 0.01)}, {6, 7}}),
+         3},
+        {{"Sharpen", {400}}, "Sharpen", OpValues::of({{3, 40}, {4, 7}}), 3},
+        {{"Sharpen More", {300, 700}},
+         "Sharpen More",
+         OpValues::of({{3, 3}, {4, float(70.0f * 0.01)}, {5, 7}}),
+         3},
     };
     for (const Row& r : rows) {
         setLayer(bytes);
@@ -158,16 +169,19 @@ TEST_F(BlurNoiseEffects, GaussianBlurRadiusFromTheLongerSideWithFlag1) {
     for (size_t i = 0; i < b.size(); ++i) b[i] = (i % 4 == 3) ? 255 : uint8_t((i / 4 % 100) > 50 ? 220 : 20);
     setLayer(b);
     ASSERT_EQ(run({"Gaussian Blur", {1000}, 0, 0, {1}}), 1);
-    EXPECT_EQ(layerBytes(), expected("Gaussian Blur", vals({{3, floatValue(10.f)}, {4, 15}}), 4));
+    EXPECT_EQ(layerBytes(), expected("Gaussian Blur", OpValues::of({{3, 10.f}, {4, 15}}), 4));
     setLayer(b);
     ASSERT_EQ(run({"Gaussian Blur", {1000}}), 1);
-    EXPECT_EQ(layerBytes(), expected("Gaussian Blur", vals({{3, floatValue(float(100.0f * 0.4 + 0.6))}, {4, 15}}), 4));
+    EXPECT_EQ(layerBytes(),
+              expected("Gaussian Blur", OpValues::of({{3, float(100.0f * 0.4 + 0.6)}, {4, 15}}), 4));
 }
 
 TEST_F(BlurNoiseEffects, UnsharpMaskPassesFromSlider4OneToTen) {
     const auto valuesFor = [](int s1, int s2, int s3) {
-        return vals({{3, int(s1 * 0.1f * 2.559)}, {4, floatValue(float(s2 * 0.1f * 0.01))},
-                     {5, floatValue(float(s3 * 0.1f * 0.04f + 0.2))}, {6, 7}});
+        return OpValues::of({{3, int(s1 * 0.1f * 2.559)},
+                             {4, float(s2 * 0.1f * 0.01)},
+                             {5, float(s3 * 0.1f * 0.04f + 0.2)},
+                             {6, 7}});
     };
     struct Row { int s4, passes; };
     for (Row r : {Row{0, 1}, Row{99, 1}, Row{200, 2}, Row{1000, 10}, Row{INT_MAX, 10}}) {
@@ -212,7 +226,7 @@ TEST_F(BlurNoiseEffects, GeometricMeanWorksOnTheStaleSource) {
     setLayer(now);
     bytes = old;  // the source still holds these
     ASSERT_EQ(run({"Geometric Mean", {100}}), 1);
-    EXPECT_EQ(layerBytes(), expected("Geometric Mean", vals({{3, 2}, {4, 15}}), 4));
+    EXPECT_EQ(layerBytes(), expected("Geometric Mean", OpValues::of({{3, 2}, {4, 15}}), 4));
 }
 
 // Noise draws its seed from the engine's random sequence: the same engine seed gives the same
@@ -341,6 +355,7 @@ TEST(MedianOperation, BandsEqualTheLiteralMedian) {
                 std::nth_element(n.begin(), n.begin() + n.size() / 2, n.end());
                 want[(size_t(y) * w + x) * 3 + c] = n[n.size() / 2];
             }
-    ASSERT_TRUE(runImageOp(*findImageOp("Median"), View8::packed(img.data(), w, h, 3), vals({{3, r}, {4, 15}})));
+    ASSERT_TRUE(
+        runImageOp(*findImageOp("Median"), View8::packed(img.data(), w, h, 3), OpValues::of({{3, r}, {4, 15}})));
     for (size_t i = 0; i < img.size(); ++i) ASSERT_EQ(img[i], want[i]) << "byte " << i;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -205,10 +206,16 @@ TEST(ToneRegistry, RowsAndScriptId) {
         OpValues wild;
         for (int i = 0; i < kOpValueCount; ++i) wild.set(i, i % 2 ? INT_MAX : INT_MIN);
         if (std::string_view(op.name) == "Levels") wild.set(7, 7);  // its alpha bit is a choice
-        EXPECT_TRUE(runImageOp(op, view(px, 3, 4), wild)) << op.name;
-        EXPECT_EQ(px[3], 77) << op.name;
-        EXPECT_EQ(px[7], 0) << op.name;
-        EXPECT_EQ(px[11], 255) << op.name;
+        OpValues wildReal = wild;
+        for (int i = 0; i < kOpValueCount; ++i)
+            if (std::string_view(op.name) != "Levels" || i != 7)
+                wildReal.setReal(i, i % 3 == 0 ? std::nan("") : i % 3 == 1 ? 1e300 : -HUGE_VAL);
+        for (const OpValues* values : {&wild, &wildReal}) {
+            EXPECT_TRUE(runImageOp(op, view(px, 3, 4), *values)) << op.name;
+            EXPECT_EQ(px[3], 77) << op.name;
+            EXPECT_EQ(px[7], 0) << op.name;
+            EXPECT_EQ(px[11], 255) << op.name;
+        }
     }
 }
 
@@ -272,44 +279,46 @@ struct TonePage : ::testing::Test {
     }
 };
 
-OpValues values(std::initializer_list<std::pair<int, int32_t>> list) {
-    OpValues v;
-    for (auto [i, x] : list) v.set(i, x);
-    return v;
-}
-
 // Each recipe hands its operation the values its constants, truncations and roundings give.
 TEST_F(TonePage, RecipesPassTheirValues) {
     struct Row { Effect e; const char* op; OpValues v; int32_t bpp = 4; };
     const Row rows[] = {
         // 50.0f x 0.01 x 2 - 1 is 0 to the millionth: the page comes back unchanged.
-        {{"Brightness and Contrast", {500, 500}}, "Brightness and Contrast", values({{3, 0}, {4, 0}})},
-        {{"Brightness and Contrast", {1000, 250}}, "Brightness and Contrast", values({{3, 1000000}, {4, -500000}})},
-        {{"Gamma", {750}}, "Gamma", values({{3, 1500000}})},
+        {{"Brightness and Contrast", {500, 500}}, "Brightness and Contrast", OpValues::of({{3, 0}, {4, 0}})},
+        {{"Brightness and Contrast", {1000, 250}},
+         "Brightness and Contrast",
+         OpValues::of({{3, 1.0}, {4, -0.5}})},
+        {{"Gamma", {750}}, "Gamma", OpValues::of({{3, 1.5}})},
         // t(30.0f x 2.559) = 76, t(90.0f x 2.559) = 230.
-        {{"Histogram Equalize", {300, 900}}, "Brightness Histogram Equalize", values({{3, 76}, {4, 230}})},
-        {{"Histogram Equalize PHASED OUT", {300, 900}}, "Histogram Equalize", values({{3, 76}, {4, 230}, {7, 15}})},
-        {{"Histogram Stretch", {100, 50}}, "Brightness Histogram Stretch", values({{3, 10000000}, {4, 5000000}})},
-        {{"Histogram Stretch PHASED OUT", {100, 50}}, "Histogram Stretch",
-         values({{3, 10000000}, {4, 5000000}, {7, 15}})},
-        {{"Brightness Histogram Stretch HSL", {100, 50}}, "HSL Lightness Stretch", values({{3, 10000000}, {4, 5000000}})},
+        {{"Histogram Equalize", {300, 900}}, "Brightness Histogram Equalize", OpValues::of({{3, 76}, {4, 230}})},
+        {{"Histogram Equalize PHASED OUT", {300, 900}},
+         "Histogram Equalize",
+         OpValues::of({{3, 76}, {4, 230}, {7, 15}})},
+        {{"Histogram Stretch", {100, 50}}, "Brightness Histogram Stretch", OpValues::of({{3, 10.0}, {4, 5.0}})},
+        {{"Histogram Stretch PHASED OUT", {100, 50}},
+         "Histogram Stretch",
+         OpValues::of({{3, 10.0}, {4, 5.0}, {7, 15}})},
+        {{"Brightness Histogram Stretch HSL", {100, 50}},
+         "HSL Lightness Stretch",
+         OpValues::of({{3, 10.0}, {4, 5.0}})},
         // t(50.0f x 2.5500000000000003) = t(127.50000000000001) = 127.
-        {{"Threshold", {500, 1000}}, "Threshold", values({{3, 127}, {4, 255}, {7, 15}})},
+        {{"Threshold", {500, 1000}}, "Threshold", OpValues::of({{3, 127}, {4, 255}, {7, 15}})},
         {{"Posterize"}, "Posterize", {}, 3},
         {{"Solarize"}, "Solarize", {}, 3},
         {{"Negative"}, "Negative", {}, 3},
         // Above 50: (75 - 50) x 0.02 x 9 + 1 = 5.5; at 50 the lower branch: 50 x 0.02 x 11 - 10 = 1.
-        {{"Hyper Saturation", {750}}, "Saturation", values({{3, 5500000}})},
-        {{"Hyper Saturation", {500}}, "Saturation", values({{3, 1000000}})},
-        {{"Hyper Saturation", {0}}, "Saturation", values({{3, -10000000}})},
-        {{"Tint", {750}}, "Tint", values({{3, 90}})},
+        {{"Hyper Saturation", {750}}, "Saturation", OpValues::of({{3, 5.5}})},
+        {{"Hyper Saturation", {500}}, "Saturation", OpValues::of({{3, 1.0}})},
+        {{"Hyper Saturation", {0}}, "Saturation", OpValues::of({{3, -10.0}})},
+        {{"Tint", {750}}, "Tint", OpValues::of({{3, 90}})},
         // t(pct3) << 16 | t(pct2) << 8 | t(pct1).
-        {{"Duotone", {1000, 505, 9}}, "Duotone", values({{3, 0 << 16 | 50 << 8 | 100}})},
-        {{"Colorize", {1000, 500, 0}}, "Colorize", values({{3, 255}, {4, 127}, {5, 0}})},
+        {{"Duotone", {1000, 505, 9}}, "Duotone", OpValues::of({{3, 0 << 16 | 50 << 8 | 100}})},
+        {{"Colorize", {1000, 500, 0}}, "Colorize", OpValues::of({{3, 255}, {4, 127}, {5, 0}})},
         // No flag: only the tenth value, t(100 - 50) = 50.
-        {{"Adjust Color Balance", {0, 0, 0, 1000}}, "Color Balance", values({{10, 50}})},
-        {{"Adjust Color Balance", {1000, 500, 0, 500}, 0, 0, {0, 1, 0}}, "Color Balance",
-         values({{4, 50}, {5, 0}, {6, -50}, {10, 0}})},
+        {{"Adjust Color Balance", {0, 0, 0, 1000}}, "Color Balance", OpValues::of({{10, 50}})},
+        {{"Adjust Color Balance", {1000, 500, 0, 500}, 0, 0, {0, 1, 0}},
+         "Color Balance",
+         OpValues::of({{4, 50}, {5, 0}, {6, -50}, {10, 0}})},
     };
     for (const Row& r : rows) {
         reset();
@@ -354,7 +363,7 @@ TEST_F(TonePage, GrayscaleUsesSource32WithoutRefresh) {
 TEST_F(TonePage, ContrastMaskStyleZeroRunsTheRegistryMask) {
     ASSERT_EQ(run({"Contrast Mask", {360}, 0, 0, {0x102}}), 1);
     // Flag byte 2 (non-zero: strong); radius 36 x (1/18) + 2 = 4.
-    EXPECT_EQ(now(), expectOp("Contrast Mask", values({{3, 2}, {4, 4000000}})));
+    EXPECT_EQ(now(), expectOp("Contrast Mask", OpValues::of({{3, 2}, {4, 4.0}})));
 }
 
 // Sliders, styles, flags and colours far out of range never crash, never overflow and

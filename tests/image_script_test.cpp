@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -233,4 +234,25 @@ TEST(Rotate, UncoveredCornersAreTransparentAndColourDoesNotBleed) {
     rotateImage(solid(9, 9, {255, 255, 255, 255}), 45, out);
     EXPECT_EQ(px(out, 0, 0)[3], 0);
     EXPECT_EQ(px(out, 4, 4), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+}
+
+// Operation values: whole numbers (what scripts carry) read back as the same reals, reals
+// read as whole numbers truncate toward zero within int32, and of() takes both.
+TEST(OpValuesTest, WholeAndRealValuesReadBothWays) {
+    ScriptEffect e;
+    ASSERT_TRUE(e.set(3, -7));
+    EXPECT_EQ(e.values.real(3, 0.5), -7.0);
+    EXPECT_EQ(e.values.real(4, 0.5), 0.5);  // not set: the fallback
+    EXPECT_FALSE(e.set(32, 1));
+    const OpValues v = OpValues::of({{3, 2.75}, {4, -2.75}, {5, 1e20}, {6, -1e20}, {7, 0.1f}, {8, INT32_MIN}, {3, 9.5}});
+    EXPECT_EQ(v.real(3, 0), 9.5);  // the later pair wins
+    EXPECT_EQ(v.value(3, 0), 9);
+    EXPECT_EQ(v.value(4, 0), -2);
+    EXPECT_EQ(v.value(5, 0), INT32_MAX);
+    EXPECT_EQ(v.value(6, 0), INT32_MIN);
+    EXPECT_EQ(static_cast<float>(v.real(7, 0)), 0.1f);  // a 32-bit float arrives unchanged
+    EXPECT_EQ(v.value(8, 0), INT32_MIN);
+    OpValues n;
+    n.setReal(2, std::nan(""));
+    EXPECT_EQ(n.value(2, 5), 0);
 }

@@ -20,12 +20,6 @@
 namespace orv {
 namespace {
 
-OpValues values(std::initializer_list<std::pair<int32_t, int32_t>> list) {
-    OpValues v;
-    for (auto [i, x] : list) v.set(i, x);
-    return v;
-}
-
 View8 page32(EffectRun& run, uint8_t* p) { return View8::packed(p, run.W(), run.H(), 4); }
 View8 plane(EffectRun& run, uint8_t* p) { return View8::packed(p, run.W(), run.H(), 1); }
 int32_t slider(const EffectRun& run, int i) { return run.call.sliders[i - 1]; }
@@ -36,7 +30,8 @@ int32_t sliderLeft(const EffectRun& run, int i) {
 int32_t flag1(const EffectRun& run) { return flagIs1(run.call.flags[0]) ? 1 : 0; }
 // flag1 is 1 gives 1, flag2 is 1 adds 2.
 int32_t oilFlags(const EffectRun& run) { return flag1(run) | (flagIs1(run.call.flags[1]) ? 2 : 0); }
-int32_t fl(double x) { return floatValue(static_cast<float>(x)); }
+// x rounded to a 32-bit float, handed over as a real value.
+double fl(double x) { return static_cast<float>(x); }
 
 // A saturation factor from -2 to 3: x > 50 gives (x - 50) x 0.02 x 2 + 1, else x x 0.02 x 3 - 2.
 double sat(double x) { return x > 50 ? (x - 50) * 0.02 * 2 + 1 : x * 0.02 * 3 - 2; }
@@ -98,7 +93,8 @@ void colorPencilRecipe(EffectRun& run) {
     bf(run, "Hyper Contrast", 0, slider(run, 1), 0, 0);
     loadLayer32(run, run.D());
     refresh(run);
-    if (runOp("Saturation", page32(run, run.S()), values({{3, toMicro(sat(run.pct(2)))}}))) loadLayer32(run, run.S());
+    if (runOp("Saturation", page32(run, run.S()), OpValues::of({{3, roundToMillionth(sat(run.pct(2)))}})))
+        loadLayer32(run, run.S());
 }
 
 // "Color Pencil", then "Value Blur" (slider3, slider3) from source32 as the saturation step
@@ -124,14 +120,15 @@ void pointillismRecipe(EffectRun& run) {
 // with "Dodge" whether the script ran or not.
 void colorPencil2Recipe(EffectRun& run) {
     invertedGrey(run);
-    scriptOnSource(run, values({{3, trunc32(run.pct(1) * 2.55 + 1)}, {4, 180}, {5, 90}, {7, 0}}));
+    scriptOnSource(run, OpValues::of({{3, trunc32(run.pct(1) * 2.55 + 1)}, {4, 180}, {5, 90}, {7, 0}}));
     mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
 }
 
 // As "Color Pencil 2" with {3: t(pct1 x 2.559 + 1), 4: t(pct2 x 3.6), 5: 45, 7: 0}.
 void emboss3Recipe(EffectRun& run) {
     invertedGrey(run);
-    scriptOnSource(run, values({{3, trunc32(run.pct(1) * 2.559 + 1)}, {4, trunc32(run.pct(2) * 3.6)}, {5, 45}, {7, 0}}));
+    scriptOnSource(
+        run, OpValues::of({{3, trunc32(run.pct(1) * 2.559 + 1)}, {4, trunc32(run.pct(2) * 3.6)}, {5, 45}, {7, 0}}));
     mergeStep(run, run.D(), run.entry.mergeMode, run.entry.mergeOpacity);
 }
 
@@ -167,7 +164,7 @@ void watercolorAndInkRecipe(EffectRun& run) {
         for (size_t i = 0; i < n; ++i) std::memcpy(s24 + i * 3, d + i * 4, 3);
         std::memcpy(d24, s24, n * 3);
         if (runOp("Scribble", View8::packed(d24, run.W(), run.H(), 3),
-                  values({{3, 0}, {4, flagIs1(run.call.flags[1]) ? 1 : 0}, {5, 100}})))
+                  OpValues::of({{3, 0}, {4, flagIs1(run.call.flags[1]) ? 1 : 0}, {5, 100}})))
             for (size_t i = 0; i < n; ++i) std::memcpy(d + i * 4, d24 + i * 3, 3);
     }
     freeSrcBuffer24(run.page);
@@ -178,44 +175,50 @@ void watercolorAndInkRecipe(EffectRun& run) {
 
 // RGB form: brush radius t(pct1 x 0.01 x 10 + 2), classes t(pct2 x 0.01 x 255), oilFlags.
 void oilPaintRecipe(EffectRun& run) {
-    rgbForm(run, values({{3, trunc32(run.pct(1) * 0.01 * 10 + 2)}, {4, trunc32(run.pct(2) * 0.01 * 255)}, {5, oilFlags(run)}}),
+    rgbForm(run,
+            OpValues::of(
+                {{3, trunc32(run.pct(1) * 0.01 * 10 + 2)}, {4, trunc32(run.pct(2) * 0.01 * 255)}, {5, oilFlags(run)}}),
             false);
 }
 
 // RGB form: density t(pct1), ink style1, dot size style2.
 void stippleRecipe(EffectRun& run) {
-    rgbForm(run, values({{3, trunc32(run.pct(1))}, {4, run.call.style1}, {5, run.call.style2}}), false);
+    rgbForm(run, OpValues::of({{3, trunc32(run.pct(1))}, {4, run.call.style1}, {5, run.call.style2}}), false);
 }
 
 // RGB form: strength pct1 x 0.01 as a 32-bit float, oilFlags.
-void watercolorTintRecipe(EffectRun& run) { rgbForm(run, values({{3, fl(run.pct(1) * 0.01)}, {4, oilFlags(run)}}), false); }
+void watercolorTintRecipe(EffectRun& run) {
+    rgbForm(run, OpValues::of({{3, fl(run.pct(1) * 0.01)}, {4, oilFlags(run)}}), false);
+}
 
 // RGB form: crack width style1, cell size t(pct1), raised tiles when flag1 is 1.
 void crackleRecipe(EffectRun& run) {
-    rgbForm(run, values({{3, run.call.style1}, {4, trunc32(run.pct(1))}, {5, flag1(run)}}), false);
+    rgbForm(run, OpValues::of({{3, run.call.style1}, {4, trunc32(run.pct(1))}, {5, flag1(run)}}), false);
 }
 
 // RGB form: style1, coloured ink when flag1 is 1, density t(pct1).
 void scribbleRecipe(EffectRun& run) {
-    rgbForm(run, values({{3, run.call.style1}, {4, flag1(run)}, {5, trunc32(run.pct(1))}}), false);
+    rgbForm(run, OpValues::of({{3, run.call.style1}, {4, flag1(run)}, {5, trunc32(run.pct(1))}}), false);
 }
 
 // RGB form over "Gauzy": pct1, pct2, pct3 x 0.01 (32-bit floats), style1.
 void gausyRecipe(EffectRun& run) {
-    rgbForm(run, values({{3, fl(run.pct(1) * 0.01)}, {4, fl(run.pct(2) * 0.01)}, {5, fl(run.pct(3) * 0.01)},
-                         {6, run.call.style1}}),
-            false);
+    rgbForm(
+        run,
+        OpValues::of(
+            {{3, fl(run.pct(1) * 0.01)}, {4, fl(run.pct(2) * 0.01)}, {5, fl(run.pct(3) * 0.01)}, {6, run.call.style1}}),
+        false);
 }
 
 // RGB form in place: cell size as cellSize, coloured dots when flag1 is 1.
-void halftoneRecipe(EffectRun& run) { rgbForm(run, values({{3, cellSize(run)}, {4, flag1(run)}}), true); }
+void halftoneRecipe(EffectRun& run) { rgbForm(run, OpValues::of({{3, cellSize(run)}, {4, flag1(run)}}), true); }
 
 // Refresh; premultiply source32; cells of cellSize in place; on success unpremultiply and
 // load source32.
 void mosaicRecipe(EffectRun& run) {
     refresh(run);
     premultiplyPage(run, run.S());
-    if (!runOp("Mosaic", page32(run, run.S()), values({{3, cellSize(run)}}))) return;
+    if (!runOp("Mosaic", page32(run, run.S()), OpValues::of({{3, cellSize(run)}}))) return;
     unpremultiplyPage(run, run.S());
     loadLayer32(run, run.S());
 }
@@ -231,7 +234,8 @@ void fingerprintRecipe(EffectRun& run) {
     const uint8_t* s = run.S();
     for (size_t i = 0; i < n; ++i) a[i] = greyOf(s[i * 4], s[i * 4 + 1], s[i * 4 + 2]);
     std::memcpy(b, a, n);
-    if (!runOp("Fingerprint", plane(run, b), values({{3, trunc32(run.pct(1))}, {4, trunc32(run.pct(2) * 0.1f)}, {5, flag1(run)}})))
+    if (!runOp("Fingerprint", plane(run, b),
+               OpValues::of({{3, trunc32(run.pct(1))}, {4, trunc32(run.pct(2) * 0.1f)}, {5, flag1(run)}})))
         return;
     if (!run.page.work.dst24) {
         try {
@@ -252,7 +256,7 @@ void radiantRecipe(EffectRun& run) {
     refresh(run);
     premultiplyPage(run, run.S());
     std::memcpy(run.D(), run.S(), run.page.pixelCount() * 4);
-    if (!runOp("Gaussian Blur", page32(run, run.D()), values({{3, fl(run.pct(1) * 0.4 + 0.6)}, {4, 15}}))) return;
+    if (!runOp("Gaussian Blur", page32(run, run.D()), OpValues::of({{3, fl(run.pct(1) * 0.4 + 0.6)}, {4, 15}}))) return;
     unpremultiplyPage(run, run.D());
     mergeStep(run, run.D(), run.entry.mergeMode, static_cast<uint32_t>(trunc32(run.pct(2) * 2.5)));
 }
@@ -261,7 +265,7 @@ void radiantRecipe(EffectRun& run) {
 // "Texturize" at t(pct1 x 2.559).
 void radiant2Recipe(EffectRun& run) {
     refresh(run);
-    runOp("Contrast Mask", page32(run, run.S()), values({{3, 0}, {4, toMicro(4.777777777777778)}}));
+    runOp("Contrast Mask", page32(run, run.S()), OpValues::of({{3, 0}, {4, roundToMillionth(4.777777777777778)}}));
     bf(run, "Invert", 0, 0, 0, 0);
     mergeStep(run, run.D(), run.entry.mergeMode, static_cast<uint32_t>(trunc32(run.pct(1) * 2.559)));
 }
@@ -297,7 +301,7 @@ void dropShadowRecipe(EffectRun& run) {
     setColorRGBABuf(d, W, H, 0, 0, 0);
     premultiplyPage(run, d);
     std::memcpy(s, d, run.page.pixelCount() * 4);
-    runOp("Gaussian Blur", page32(run, s), values({{3, fl(run.pct(3) * 0.4 + 0.6)}, {4, 15}}));
+    runOp("Gaussian Blur", page32(run, s), OpValues::of({{3, fl(run.pct(3) * 0.4 + 0.6)}, {4, 15}}));
     unpremultiplyPage(run, s);
     setDstBuffer32(run.page, s);
     refresh(run);
@@ -308,23 +312,27 @@ void dropShadowRecipe(EffectRun& run) {
 
 // Script form: edge strength t(pct1 x 2.559), threshold t(pct2), original kept t(pct3).
 void edgeRecipe(EffectRun& run) {
-    const ScriptEffect e{run.entry.scriptId,
-                         values({{3, trunc32(run.pct(1) * 2.559)}, {4, trunc32(run.pct(2))}, {5, trunc32(run.pct(3))}})};
+    const ScriptEffect e{
+        run.entry.scriptId,
+        OpValues::of({{3, trunc32(run.pct(1) * 2.559)}, {4, trunc32(run.pct(2))}, {5, trunc32(run.pct(3))}})};
     scriptForm(run, {&e, 1});
 }
 
 // Script form: depth t(pct1 x 2.559 + 1), softness t(pct2 x 0.5 + 1), lift t(pct3 x 0.5 - 25).
 void bumpRecipe(EffectRun& run) {
-    const ScriptEffect e{run.entry.scriptId, values({{3, trunc32(run.pct(1) * 2.559 + 1)}, {4, trunc32(run.pct(2) * 0.5 + 1)},
-                                                     {5, trunc32(run.pct(3) * 0.5 - 25)}})};
+    const ScriptEffect e{run.entry.scriptId, OpValues::of({{3, trunc32(run.pct(1) * 2.559 + 1)},
+                                                           {4, trunc32(run.pct(2) * 0.5 + 1)},
+                                                           {5, trunc32(run.pct(3) * 0.5 - 25)}})};
     scriptForm(run, {&e, 1});
 }
 
 // Script form: depth t(pct1 x 2.559 + 1), azimuth t(pct2 x 3.6), elevation t(pct3 x 1.8),
 // colour kept t(pct4).
 void emboss2Recipe(EffectRun& run) {
-    const ScriptEffect e{run.entry.scriptId, values({{3, trunc32(run.pct(1) * 2.559 + 1)}, {4, trunc32(run.pct(2) * 3.6)},
-                                                     {5, trunc32(run.pct(3) * 1.8)}, {7, trunc32(run.pct(4))}})};
+    const ScriptEffect e{run.entry.scriptId, OpValues::of({{3, trunc32(run.pct(1) * 2.559 + 1)},
+                                                           {4, trunc32(run.pct(2) * 3.6)},
+                                                           {5, trunc32(run.pct(3) * 1.8)},
+                                                           {7, trunc32(run.pct(4))}})};
     scriptForm(run, {&e, 1});
 }
 
@@ -338,8 +346,9 @@ void edge2Recipe(EffectRun& run) {
     if (!a) return;
     const uint8_t* s24 = run.page.work.src24.data();
     for (size_t i = 0; i < n; ++i) a[i] = greyOf(s24[i * 3], s24[i * 3 + 1], s24[i * 3 + 2]);
-    const OpValues v = values({{3, fl(run.pct(1) * 1.8 * 0.01 + 0.6)}, {4, fl(run.pct(2) * 0.3 * 0.01 + 0.2)},
-                               {5, fl(run.pct(3) * 0.3 * 0.01 * 0.6)}});
+    const OpValues v = OpValues::of({{3, fl(run.pct(1) * 1.8 * 0.01 + 0.6)},
+                                     {4, fl(run.pct(2) * 0.3 * 0.01 + 0.2)},
+                                     {5, fl(run.pct(3) * 0.3 * 0.01 * 0.6)}});
     if (!runOp("Canny Edges", plane(run, a), v)) return;
     uint8_t* d24 = run.page.work.dst24.data();
     for (size_t i = 0; i < n; ++i) d24[i * 3] = d24[i * 3 + 1] = d24[i * 3 + 2] = a[i];
@@ -351,7 +360,7 @@ void edge2Recipe(EffectRun& run) {
 void embossRecipe(EffectRun& run) {
     const float az = static_cast<float>(run.pct(1) * 3.6 * (1.0 / 360) * 6.28);
     const float el = static_cast<float>(run.pct(2) * 3.6 * (1.0 / 360) * 3.14);
-    rgbForm(run, values({{3, floatValue(az)}, {4, floatValue(el)}, {5, trunc32(run.pct(3) * 0.5)}}), false);
+    rgbForm(run, OpValues::of({{3, az}, {4, el}, {5, trunc32(run.pct(3) * 0.5)}}), false);
 }
 
 // RGB form in place over "Shade Bevel": width e = t(pct1 x 0.01 x m), m half the shorter
@@ -360,8 +369,15 @@ void embossRecipe(EffectRun& run) {
 void bevelRecipe(EffectRun& run) {
     const int32_t m = (run.W() < run.H() ? run.W() : run.H()) / 2;
     const int32_t e = flagSet(run.call.flags[0]) ? trunc32(run.pct(1) * 0.01 * m) : trunc32(run.pct(1));
-    rgbForm(run, values({{3, e}, {4, 3}, {5, 0}, {6, trunc32(run.pct(2) * 2.559)}, {7, trunc32(run.pct(3) * 2.559)},
-                         {8, trunc32(run.pct(4) * 2.559)}, {9, trunc32(run.pct(5) * 2.559)}, {10, trunc32(run.pct(6) * 5.0)}}),
+    rgbForm(run,
+            OpValues::of({{3, e},
+                          {4, 3},
+                          {5, 0},
+                          {6, trunc32(run.pct(2) * 2.559)},
+                          {7, trunc32(run.pct(3) * 2.559)},
+                          {8, trunc32(run.pct(4) * 2.559)},
+                          {9, trunc32(run.pct(5) * 2.559)},
+                          {10, trunc32(run.pct(6) * 5.0)}}),
             true);
 }
 

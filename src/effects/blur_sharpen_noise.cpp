@@ -14,12 +14,6 @@
 namespace orv {
 namespace {
 
-OpValues values(std::initializer_list<std::pair<int32_t, int32_t>> list) {
-    OpValues v;
-    for (auto [i, x] : list) v.set(i, x);
-    return v;
-}
-
 View8 page24(EffectRun& run, uint8_t* p) { return View8::packed(p, run.W(), run.H(), 3); }
 
 }  // namespace
@@ -32,17 +26,20 @@ OpValues noiseValues(EffectRun& run) {
         const uint32_t high = static_cast<uint32_t>(r->next());
         seed = high << 15 | static_cast<uint32_t>(r->next());
     }
-    return values({{3, trunc32(run.pct(1) * 200.0)}, {4, flagIs1(run.call.flags[0]) ? 1 : 0}, {5, kColourChannels},
-                   {6, static_cast<int32_t>(seed)}});
+    return OpValues::of({{3, trunc32(run.pct(1) * 200.0)},
+                         {4, flagIs1(run.call.flags[0]) ? 1 : 0},
+                         {5, kColourChannels},
+                         {6, static_cast<int32_t>(seed)}});
 }
 
 // Filter form, a box blur of radius t(pct1).
-void blurRecipe(EffectRun& run) { filterForm(run, values({{3, trunc32(run.pct(1))}, {4, 15}})); }
+void blurRecipe(EffectRun& run) { filterForm(run, OpValues::of({{3, trunc32(run.pct(1))}, {4, 15}})); }
 
 // Filter form, radius t(pct1 x 0.2f), strength pct2 x 0.01 as a 32-bit float.
 void blurMoreRecipe(EffectRun& run) {
-    filterForm(run, values({{3, trunc32(run.pct(1) * 0.2f)}, {4, floatValue(static_cast<float>(run.pct(2) * 0.01))},
-                            {5, 15}}));
+    filterForm(run,
+               OpValues::of(
+                   {{3, trunc32(run.pct(1) * 0.2f)}, {4, static_cast<float>(run.pct(2) * 0.01)}, {5, 15}}));
 }
 
 // Filter form; radius (32-bit float) pct1 x 0.4 + 0.6, or with flag1's low byte set
@@ -51,7 +48,7 @@ void gaussianBlurRecipe(EffectRun& run) {
     const float r = (run.call.flags[0] & 0xFF) == 0
                         ? static_cast<float>(run.pct(1) * 0.4 + 0.6)
                         : static_cast<float>(run.pct(1) * 0.01 * (run.W() > run.H() ? run.W() : run.H()) * 0.05);
-    filterForm(run, values({{3, floatValue(r)}, {4, 15}}));
+    filterForm(run, OpValues::of({{3, r}, {4, 15}}));
 }
 
 // Filter form over "Motion Blur": angle pct1 x 0.01 x 360 - 180 degrees and length
@@ -59,19 +56,20 @@ void gaussianBlurRecipe(EffectRun& run) {
 void motionBlurRecipe(EffectRun& run) {
     const float angle = static_cast<float>(run.pct(1) * 0.01 * 360 - 180);
     const float length = run.pct(2) * 0.2f;
-    filterForm(run, values({{3, floatValue(angle)}, {4, floatValue(length)}, {5, trunc32(run.pct(3))}, {6, 0}}));
+    filterForm(run, OpValues::of({{3, angle}, {4, length}, {5, trunc32(run.pct(3))}, {6, 0}}));
 }
 
 // Filter form over "Motion Blur": angle 0, length pct1 x 0.2f, density t(pct2); the row's
 // script-mode constant (1 spin, 2 zoom) picks the path.
 void radialBlurRecipe(EffectRun& run) {
     const int32_t kind = std::strcmp(run.entry.name, "Zoom Blur") == 0 ? 2 : 1;
-    filterForm(run, values({{3, floatValue(0.f)}, {4, floatValue(run.pct(1) * 0.2f)}, {5, trunc32(run.pct(2))},
-                            {6, kind}}));
+    filterForm(
+        run,
+        OpValues::of({{3, 0.f}, {4, run.pct(1) * 0.2f}, {5, trunc32(run.pct(2))}, {6, kind}}));
 }
 
 // Filter form ("Arithmetic Mean", "Midpoint"): radius t(pct1 x 0.2f), every channel.
-void squareFilterRecipe(EffectRun& run) { filterForm(run, values({{3, trunc32(run.pct(1) * 0.2f)}, {4, 15}})); }
+void squareFilterRecipe(EffectRun& run) { filterForm(run, OpValues::of({{3, trunc32(run.pct(1) * 0.2f)}, {4, 15}})); }
 
 // "Geometric Mean", "Harmonic Mean", "Maximum2", "Minimum2", "Median": source32 as it stands
 // (no refresh, no premultiply) filtered into destination32 with radius t(pct1 x 0.2f); on
@@ -79,13 +77,13 @@ void squareFilterRecipe(EffectRun& run) { filterForm(run, values({{3, trunc32(ru
 void sourceAsIsFilterRecipe(EffectRun& run) {
     std::memcpy(run.D(), run.S(), run.page.pixelCount() * 4);
     if (runOp(entryOp(run.entry), View8::packed(run.D(), run.W(), run.H(), 4),
-              values({{3, trunc32(run.pct(1) * 0.2f)}, {4, 15}})))
+              OpValues::of({{3, trunc32(run.pct(1) * 0.2f)}, {4, 15}})))
         loadLayer32(run, run.D());
 }
 
 // Script form: the maximum over radius t(pct1 x 0.25 + 1).
 void maximumRecipe(EffectRun& run) {
-    const ScriptEffect e{run.entry.scriptId, values({{3, trunc32(run.pct(1) * 0.25 + 1)}})};
+    const ScriptEffect e{run.entry.scriptId, OpValues::of({{3, trunc32(run.pct(1) * 0.25 + 1)}})};
     scriptForm(run, {&e, 1});
 }
 
@@ -94,7 +92,7 @@ void maximumRecipe(EffectRun& run) {
 void minimumRecipe(EffectRun& run) {
     refresh(run);
     premultiplyPage(run, run.S());
-    const ScriptEffect e{run.entry.scriptId, values({{3, trunc32(run.pct(1) * 0.25 + 1)}})};
+    const ScriptEffect e{run.entry.scriptId, OpValues::of({{3, trunc32(run.pct(1) * 0.25 + 1)}})};
     if (!runScriptEffects({&e, 1}, View8::packed(run.S(), run.W(), run.H(), 4))) return;
     unpremultiplyPage(run, run.S());
     loadLayer32(run, run.S());
@@ -105,34 +103,39 @@ void minimumRecipe(EffectRun& run) {
 void surfaceBlurRecipe(EffectRun& run) {
     double s = run.pct(2) * 0.25;
     if (s < 0.1) s = 0.1;
-    rgbForm(run, values({{3, trunc32(run.pct(1) * 0.2f)}, {4, 0}, {5, floatValue(static_cast<float>(s))}, {6, 135}}),
+    rgbForm(run,
+            OpValues::of({{3, trunc32(run.pct(1) * 0.2f)}, {4, 0}, {5, static_cast<float>(s)}, {6, 135}}),
             false);
 }
 
 // In-place form on red, green and blue.
-void despeckleRecipe(EffectRun& run) { inPlaceForm(run, values({{3, 7}})); }
+void despeckleRecipe(EffectRun& run) { inPlaceForm(run, OpValues::of({{3, 7}})); }
 
 // In-place form: mode 1 (odd rows copied from above) when flag1's low byte is non-zero,
 // else 5 (odd rows interpolated).
-void deinterlaceRecipe(EffectRun& run) { inPlaceForm(run, values({{3, flagSet(run.call.flags[0]) ? 1 : 5}})); }
+void deinterlaceRecipe(EffectRun& run) { inPlaceForm(run, OpValues::of({{3, flagSet(run.call.flags[0]) ? 1 : 5}})); }
 
 // RGB form: radius t(pct1) when above 1, else 2; threshold t(255 - pct2 x 2.559); amount
 // pct3 x 0.01 as a 32-bit float.
 void dustAndScratchesRecipe(EffectRun& run) {
     const int32_t r = trunc32(run.pct(1)) > 1 ? trunc32(run.pct(1)) : 2;
-    rgbForm(run, values({{3, r}, {4, trunc32(255 - run.pct(2) * 2.559)},
-                         {5, floatValue(static_cast<float>(run.pct(3) * 0.01))}, {6, 7}}),
+    rgbForm(run,
+            OpValues::of({{3, r},
+                          {4, trunc32(255 - run.pct(2) * 2.559)},
+                          {5, static_cast<float>(run.pct(3) * 0.01)},
+                          {6, 7}}),
             false);
 }
 
 // RGB form: strength t(pct1).
-void sharpenRecipe(EffectRun& run) { rgbForm(run, values({{3, trunc32(run.pct(1))}, {4, 7}}), false); }
+void sharpenRecipe(EffectRun& run) { rgbForm(run, OpValues::of({{3, trunc32(run.pct(1))}, {4, 7}}), false); }
 
 // RGB form: radius t(pct1 x 0.1f), strength pct2 x 0.01 as a 32-bit float.
 void sharpenMoreRecipe(EffectRun& run) {
-    rgbForm(run, values({{3, trunc32(run.pct(1) * 0.1f)}, {4, floatValue(static_cast<float>(run.pct(2) * 0.01))},
-                         {5, 7}}),
-            false);
+    rgbForm(
+        run,
+        OpValues::of({{3, trunc32(run.pct(1) * 0.1f)}, {4, static_cast<float>(run.pct(2) * 0.01)}, {5, 7}}),
+        false);
 }
 
 constexpr int32_t kMaxUnsharpPasses = 10;
@@ -159,7 +162,7 @@ void unsharpMaskRecipe(EffectRun& run) {
     // repeat the pass millions of times.
     if (passes > kMaxUnsharpPasses) passes = kMaxUnsharpPasses;
     const OpValues v =
-        values({{3, trunc32(run.pct(1) * 2.559)}, {4, floatValue(radius)}, {5, floatValue(threshold)}, {6, 7}});
+        OpValues::of({{3, trunc32(run.pct(1) * 2.559)}, {4, radius}, {5, threshold}, {6, 7}});
     const size_t bytes = run.page.pixelCount() * 3;
     bool ok = true;
     for (int32_t i = 0; i < passes; ++i) {

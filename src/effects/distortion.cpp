@@ -20,13 +20,6 @@ int32_t ctr(float p, int32_t n) noexcept { return trunc32(n * (p * 0.01) * 2 - n
 int32_t milli(float v) noexcept { return trunc32(std::nearbyint(static_cast<double>(v) * 1000)); }
 int32_t radiusOf(const EffectRun& r, int i) noexcept { return trunc32(r.pct(i) * 0.01 * maxSide(r)); }
 
-OpValues valuesOf(std::initializer_list<int32_t> fromValue3) {
-    OpValues v;
-    int32_t i = 3;
-    for (int32_t x : fromValue3) v.set(i++, x);
-    return v;
-}
-
 // ---- Warps --------------------------------------------------------------------------------
 
 struct Rect {
@@ -80,9 +73,8 @@ void warpRecipe(EffectRun& run, double u, const Place& place) {
 
 // ---- Geometric scripts --------------------------------------------------------------------
 
-void geometricScript(EffectRun& run, int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> values) {
-    ScriptEffect e{id, {}};
-    for (const auto& [index, v] : values) e.set(index, v);
+void geometricScript(EffectRun& run, int32_t id, OpValues::Pairs values) {
+    const ScriptEffect e{id, OpValues::of(values)};
     alphaPlaneScriptForm(run, e, run.entry.premultiply);
 }
 
@@ -93,56 +85,76 @@ int32_t flagByte(int32_t flag) noexcept { return flag & 0xFF; }
 // ---- Transforms ---------------------------------------------------------------------------
 
 void ellipticalRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({trunc32(run.pct(1) * 0.01 * run.W()), trunc32(run.pct(2) * 0.01 * run.H()), 0, 0,
-                                 run.call.style1}));
+    transformForm(run, OpValues::of({{3, trunc32(run.pct(1) * 0.01 * run.W())},
+                                     {4, trunc32(run.pct(2) * 0.01 * run.H())},
+                                     {5, 0},
+                                     {6, 0},
+                                     {7, run.call.style1}}));
 }
 
-void lensRecipe(EffectRun& run) { transformForm(run, valuesOf({radiusOf(run, 1), 0, 0})); }
+void lensRecipe(EffectRun& run) { transformForm(run, OpValues::of({{3, radiusOf(run, 1)}, {4, 0}, {5, 0}})); }
 
 void marbleRecipe(EffectRun& run) {
     const float scale = static_cast<float>(run.pct(1) * 0.01 * 5 + 0.5);
     const float xTurb = static_cast<float>(run.pct(2) * 0.01 * 80 + 3), yTurb = static_cast<float>(run.pct(3) * 0.01 * 80 + 3);
-    transformForm(run, valuesOf({milli(scale), milli(xTurb), milli(yTurb)}));
+    transformForm(run, OpValues::of({{3, milli(scale)}, {4, milli(xTurb)}, {5, milli(yTurb)}}));
 }
 
 void offsetRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({ctr(run.pct(1), run.W()), ctr(run.pct(2), run.H()), run.call.style1}));
+    transformForm(run,
+                  OpValues::of({{3, ctr(run.pct(1), run.W())}, {4, ctr(run.pct(2), run.H())}, {5, run.call.style1}}));
 }
 
 void pinchRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({radiusOf(run, 1), trunc32(run.pct(2)), ctr(run.pct(3), run.W()), ctr(run.pct(4), run.H())}));
+    transformForm(run, OpValues::of({{3, radiusOf(run, 1)},
+                                     {4, trunc32(run.pct(2))},
+                                     {5, ctr(run.pct(3), run.W())},
+                                     {6, ctr(run.pct(4), run.H())}}));
 }
 
 void rippleRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({radiusOf(run, 1), trunc32(run.pct(2)), trunc32(run.pct(3)), ctr(run.pct(4), run.W()),
-                                 ctr(run.pct(5), run.H()), run.call.style1}));
+    transformForm(run, OpValues::of({{3, radiusOf(run, 1)},
+                                     {4, trunc32(run.pct(2))},
+                                     {5, trunc32(run.pct(3))},
+                                     {6, ctr(run.pct(4), run.W())},
+                                     {7, ctr(run.pct(5), run.H())},
+                                     {8, run.call.style1}}));
 }
 
 void spinRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({radiusOf(run, 1), trunc32(run.pct(2) * 0.01 * 360 - 180), ctr(run.pct(3), run.W()),
-                                 ctr(run.pct(4), run.H())}));
+    transformForm(run, OpValues::of({{3, radiusOf(run, 1)},
+                                     {4, trunc32(run.pct(2) * 0.01 * 360 - 180)},
+                                     {5, ctr(run.pct(3), run.W())},
+                                     {6, ctr(run.pct(4), run.H())}}));
 }
 
 void spinWaveRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({radiusOf(run, 1), trunc32(run.pct(2) * 0.01 * 360 - 180), trunc32(run.pct(3)),
-                                 ctr(run.pct(4), run.W()), ctr(run.pct(5), run.H())}));
+    transformForm(run, OpValues::of({{3, radiusOf(run, 1)},
+                                     {4, trunc32(run.pct(2) * 0.01 * 360 - 180)},
+                                     {5, trunc32(run.pct(3))},
+                                     {6, ctr(run.pct(4), run.W())},
+                                     {7, ctr(run.pct(5), run.H())}}));
 }
 
 void waveRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({milli(static_cast<float>(run.pct(1) * 0.01 * 20)), trunc32(run.pct(2)), run.call.style1}));
+    transformForm(run, OpValues::of({{3, milli(static_cast<float>(run.pct(1) * 0.01 * 20))},
+                                     {4, trunc32(run.pct(2))},
+                                     {5, run.call.style1}}));
 }
 
-void wowRecipe(EffectRun& run) { transformForm(run, valuesOf({radiusOf(run, 1), run.call.style1})); }
+void wowRecipe(EffectRun& run) { transformForm(run, OpValues::of({{3, radiusOf(run, 1)}, {4, run.call.style1}})); }
 
 void zigZagRecipe(EffectRun& run) {
-    transformForm(run, valuesOf({milli(static_cast<float>(run.pct(1) * 0.01 * 20)), trunc32(run.pct(2)), run.call.style1}));
+    transformForm(run, OpValues::of({{3, milli(static_cast<float>(run.pct(1) * 0.01 * 20))},
+                                     {4, trunc32(run.pct(2))},
+                                     {5, run.call.style1}}));
 }
 
 // Source32 as it stands (no refresh, not premultiplied), each pixel from up to t(pct1 0.5)
 // pixels away, edges read from the nearest edge pixel; on success destination32 is loaded.
 void frostedGlassRecipe(EffectRun& run) {
     std::memcpy(run.D(), run.S(), run.page.pixelCount() * 4);
-    OpValues v = valuesOf({trunc32(run.pct(1) * 0.5), 0});
+    OpValues v = OpValues::of({{3, trunc32(run.pct(1) * 0.5)}, {4, 0}});
     v.set(0, 0);
     v.set(1, static_cast<int32_t>(run.call.effectColor));
     if (runOp(entryOp(run.entry), View8::packed(run.D(), run.W(), run.H(), 4), v)) loadLayer32(run, run.D());
@@ -150,93 +162,101 @@ void frostedGlassRecipe(EffectRun& run) {
 
 // ---- Warps --------------------------------------------------------------------------------
 
-void perspectiveRecipe(EffectRun& run) {
-    const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3), p4 = run.pct(4);
-    warpRecipe(run, 0.01, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        setQ(c, 0, r.left + s.x(p4), r.bottom - s.y(p1));
-        setQ(c, 1, r.left + s.x(p2), r.top + s.y(p1));
-        setQ(c, 2, r.right - s.x(p2), r.top + s.y(p3));
-        setQ(c, 3, r.right - s.x(p4), r.bottom - s.y(p3));
-    });
+namespace {
+
+// One signed term of a target coordinate, from slider i: Span the span offset (Spans::x for
+// x, Spans::y for y), Lead t(side x (pct_i x 0.01)), Trail t(side x ((100 - pct_i) x 0.01)),
+// where side is the rectangle's width for x and its height for y.
+enum class Term : uint8_t { None, Span, Lead, Trail };
+struct Part {
+    int8_t sign = 0;  // +1 or -1
+    Term term = Term::None;
+    int8_t slider = 0;  // 1..6
+};
+constexpr Part plus(int i) noexcept { return {+1, Term::Span, static_cast<int8_t>(i)}; }
+constexpr Part minus(int i) noexcept { return {-1, Term::Span, static_cast<int8_t>(i)}; }
+constexpr Part plusLead(int i) noexcept { return {+1, Term::Lead, static_cast<int8_t>(i)}; }
+constexpr Part minusTrail(int i) noexcept { return {-1, Term::Trail, static_cast<int8_t>(i)}; }
+
+// A target coordinate: the source coordinate plus up to two terms.
+struct Move {
+    Part a, b;
+    constexpr Move() noexcept = default;
+    constexpr Move(Part first, Part second = {}) noexcept : a(first), b(second) {}
+};
+struct CornerMove {
+    Move x, y;
+};
+// A warp: the span factor u and the moves of the target corners P1..P4 (a corner left
+// empty stays on its source corner).
+struct CornerRules {
+    double u;
+    CornerMove corner[4];
+};
+
+// The warps, one row each; P1 = (left, bottom), P2 = (left, top), P3 = (right, top),
+// P4 = (right, bottom).
+constexpr CornerRules kPerspective{
+    0.01, {{plus(4), minus(1)}, {plus(2), plus(1)}, {minus(2), plus(3)}, {minus(4), minus(3)}}};
+constexpr CornerRules kWarp{
+    0.01, {{plus(1), minus(1)}, {plus(2), plus(2)}, {minus(3), plus(3)}, {minus(4), minus(4)}}};
+constexpr CornerRules kStretch{
+    0.01, {{plus(1), minus(2)}, {plus(1), plus(2)}, {minus(1), plus(2)}, {minus(1), minus(2)}}};
+constexpr CornerRules kStretchEdge{
+    0.01, {{plus(3), minus(2)}, {plus(3), plus(1)}, {minus(4), plus(1)}, {minus(4), minus(2)}}};
+constexpr CornerRules kVerticalPivot{
+    0.01, {{plusLead(2), minus(1)}, {plusLead(2), plus(1)}, {minusTrail(4), plus(3)}, {minusTrail(4), minus(3)}}};
+constexpr CornerRules kHorizontalPivot{
+    0.01, {{plus(3), minusTrail(4)}, {plus(1), plusLead(2)}, {minus(1), plusLead(2)}, {minus(3), minusTrail(4)}}};
+constexpr CornerRules kSkew{
+    0.02, {{minus(4), plus(1)}, {minus(2), plus(1)}, {minus(2), plus(3)}, {minus(4), plus(3)}}};
+// "Warp Edge" by style1: 0 moves the left edge, 1 the top, 2 the right, 3 the bottom; any
+// other style moves nothing.
+constexpr CornerRules kWarpEdge[] = {
+    {0.04, {{minus(2), {minus(3), minus(1)}}, {minus(2), {plus(1), minus(3)}}, {}, {}}},
+    {0.04, {{}, {{plus(1), minus(3)}, plus(2)}, {{minus(3), minus(1)}, plus(2)}, {}}},
+    {0.04, {{}, {}, {minus(2), {plus(1), minus(3)}}, {minus(2), {minus(3), minus(1)}}}},
+    {0.04, {{{plus(1), minus(3)}, minus(2)}, {}, {}, {{minus(3), minus(1)}, minus(2)}}},
+};
+constexpr CornerRules kStill{0.04, {}};
+
+int64_t termOf(const EffectRun& run, const Part& p, bool x, const Rect& r, const Spans& s) noexcept {
+    if (p.term == Term::None) return 0;
+    const float pct = run.pct(p.slider);
+    const int32_t side = x ? r.w() : r.h();
+    int64_t t = 0;
+    switch (p.term) {
+        case Term::Span: t = x ? s.x(pct) : s.y(pct); break;
+        case Term::Lead: t = trunc32(side * (pct * 0.01)); break;
+        case Term::Trail: t = trunc32(side * ((100 - static_cast<double>(pct)) * 0.01)); break;
+        case Term::None: break;
+    }
+    return p.sign * t;
 }
 
-void warpEffectRecipe(EffectRun& run) {
-    const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3), p4 = run.pct(4);
-    warpRecipe(run, 0.01, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        setQ(c, 0, r.left + s.x(p1), r.bottom - s.y(p1));
-        setQ(c, 1, r.left + s.x(p2), r.top + s.y(p2));
-        setQ(c, 2, r.right - s.x(p3), r.top + s.y(p3));
-        setQ(c, 3, r.right - s.x(p4), r.bottom - s.y(p4));
-    });
-}
-
-void stretchRecipe(EffectRun& run) {
-    const float p1 = run.pct(1), p2 = run.pct(2);
-    warpRecipe(run, 0.01, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        setQ(c, 0, r.left + s.x(p1), r.bottom - s.y(p2));
-        setQ(c, 1, r.left + s.x(p1), r.top + s.y(p2));
-        setQ(c, 2, r.right - s.x(p1), r.top + s.y(p2));
-        setQ(c, 3, r.right - s.x(p1), r.bottom - s.y(p2));
-    });
-}
-
-void stretchEdgeRecipe(EffectRun& run) {
-    const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3), p4 = run.pct(4);
-    warpRecipe(run, 0.01, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        setQ(c, 0, r.left + s.x(p3), r.bottom - s.y(p2));
-        setQ(c, 1, r.left + s.x(p3), r.top + s.y(p1));
-        setQ(c, 2, r.right - s.x(p4), r.top + s.y(p1));
-        setQ(c, 3, r.right - s.x(p4), r.bottom - s.y(p2));
-    });
-}
-
-void verticalPivotRecipe(EffectRun& run) {
-    const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3), p4 = run.pct(4);
-    warpRecipe(run, 0.01, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        const int64_t a = trunc32(r.w() * (p2 * 0.01)), b = trunc32(r.w() * ((100 - static_cast<double>(p4)) * 0.01));
-        setQ(c, 0, r.left + a, r.bottom - s.y(p1));
-        setQ(c, 1, r.left + a, r.top + s.y(p1));
-        setQ(c, 2, r.right - b, r.top + s.y(p3));
-        setQ(c, 3, r.right - b, r.bottom - s.y(p3));
-    });
-}
-
-void horizontalPivotRecipe(EffectRun& run) {
-    const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3), p4 = run.pct(4);
-    warpRecipe(run, 0.01, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        const int64_t cc = trunc32(r.h() * (p2 * 0.01)), d = trunc32(r.h() * ((100 - static_cast<double>(p4)) * 0.01));
-        setQ(c, 0, r.left + s.x(p3), r.bottom - d);
-        setQ(c, 1, r.left + s.x(p1), r.top + cc);
-        setQ(c, 2, r.right - s.x(p1), r.top + cc);
-        setQ(c, 3, r.right - s.x(p3), r.bottom - d);
-    });
-}
-
-void skewRecipe(EffectRun& run) {
-    const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3), p4 = run.pct(4);
-    warpRecipe(run, 0.02, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        setQ(c, 0, r.left - s.x(p4), r.bottom + s.y(p1));
-        setQ(c, 1, r.left - s.x(p2), r.top + s.y(p1));
-        setQ(c, 2, r.right - s.x(p2), r.top + s.y(p3));
-        setQ(c, 3, r.right - s.x(p4), r.bottom + s.y(p3));
-    });
-}
-
-// style1 picks the edge that moves: 0 left, 1 top, 2 right, 3 bottom; any other value
-// moves nothing.
-void warpEdgeRecipe(EffectRun& run) {
-    const float p1 = run.pct(1), p2 = run.pct(2), p3 = run.pct(3);
-    const int32_t style = run.call.style1;
-    warpRecipe(run, 0.04, [&](WarpCorners& c, const Rect& r, const Spans& s) {
-        const int64_t ya = s.y(p1), xa = s.x(p1), yb = s.y(p2), xb = s.x(p2), yc = s.y(p3), xc = s.x(p3);
-        switch (style) {
-            case 0: setQ(c, 0, r.left - xb, r.bottom - yc - ya), setQ(c, 1, r.left - xb, r.top + ya - yc); break;
-            case 1: setQ(c, 1, r.left + xa - xc, r.top + yb), setQ(c, 2, r.right - xc - xa, r.top + yb); break;
-            case 2: setQ(c, 2, r.right - xb, r.top + ya - yc), setQ(c, 3, r.right - xb, r.bottom - yc - ya); break;
-            case 3: setQ(c, 3, r.right - xc - xa, r.bottom - yb), setQ(c, 0, r.left + xa - xc, r.bottom - yb); break;
-            default: break;
+// The warp form with each target corner its source corner moved by the row's terms.
+void rulesRecipe(EffectRun& run, const CornerRules& rules) {
+    warpRecipe(run, rules.u, [&](WarpCorners& c, const Rect& r, const Spans& s) {
+        for (int q = 0; q < 4; ++q) {
+            const CornerMove& m = rules.corner[q];
+            setQ(c, q, c.source[2 * q] + termOf(run, m.x.a, true, r, s) + termOf(run, m.x.b, true, r, s),
+                 c.source[2 * q + 1] + termOf(run, m.y.a, false, r, s) + termOf(run, m.y.b, false, r, s));
         }
     });
+}
+
+}  // namespace
+
+void perspectiveRecipe(EffectRun& run) { rulesRecipe(run, kPerspective); }
+void warpEffectRecipe(EffectRun& run) { rulesRecipe(run, kWarp); }
+void stretchRecipe(EffectRun& run) { rulesRecipe(run, kStretch); }
+void stretchEdgeRecipe(EffectRun& run) { rulesRecipe(run, kStretchEdge); }
+void verticalPivotRecipe(EffectRun& run) { rulesRecipe(run, kVerticalPivot); }
+void horizontalPivotRecipe(EffectRun& run) { rulesRecipe(run, kHorizontalPivot); }
+void skewRecipe(EffectRun& run) { rulesRecipe(run, kSkew); }
+void warpEdgeRecipe(EffectRun& run) {
+    const int32_t style = run.call.style1;
+    rulesRecipe(run, style >= 0 && style < 4 ? kWarpEdge[style] : kStill);
 }
 
 // Three offset pairs handed in order to the corners flags 2..5 select; a fourth selected

@@ -11,6 +11,7 @@
 #include "effects/catalogue.h"
 #include "effects/effect_run.h"
 #include "mask/selection_apply.h"
+#include "platform/data_folder.h"
 
 namespace orv {
 namespace {
@@ -223,7 +224,8 @@ void tileOver(uint8_t* rgba, int32_t width, int32_t height, const RgbaImage& til
 bool tileForm(EffectRun& run, uint8_t* rgba) {
     ImageScript script;
     RgbaImage tile;
-    if (!run.call.scriptPath || !loadImageScript(run.call.scriptPath, script) || !executeImageScript(script, tile))
+    if (!run.call.scriptPath || !loadImageScript(findDataFile(run.call.scriptPath).c_str(), script) ||
+        !executeImageScript(script, tile))
         return false;
     tileOver(rgba, run.W(), run.H(), tile);
     setBufferAlpha(rgba, run.W(), run.H(), 255);

@@ -71,8 +71,9 @@ struct WarpCorners {
 };
 bool warpForm(EffectRun& run, const WarpCorners& corners);
 // 10. The image of the image script at scriptPath repeated over a page-sized buffer from
-//     (0, 0), then every alpha set to 255. False, buffer untouched, when the script cannot
-//     be read or rendered.
+//     (0, 0), then every alpha set to 255 (a relative path that names no file is looked for
+//     in the shipped data folders, platform/data_folder.h). False, buffer untouched, when
+//     the script cannot be read or rendered.
 bool tileForm(EffectRun& run, uint8_t* rgba);
 
 // Repeats a tile over a page-sized RGBA32 buffer from (0, 0) in steps of the tile size.

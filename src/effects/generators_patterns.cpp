@@ -4,7 +4,6 @@
 // Generator colour: white when style1 is 0, else the call's red, green and blue. The script
 // mode is mapStyleToScriptMode(style2). nA = max(W H / 1000, 1), nB = max(W H / 10000, 1).
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -23,11 +22,12 @@
 #include "imaging/relief.h"
 #include "imaging/resample.h"
 #include "mask/selection_apply.h"
+#include "platform/data_folder.h"
 
 namespace orv {
 namespace {
 
-using Values = std::initializer_list<std::pair<int32_t, int32_t>>;
+using Values = OpValues::Pairs;
 
 struct GenColour {
     int32_t c1, c2, c3;
@@ -49,8 +49,7 @@ constexpr double kFifth = 0.2f;
 
 // The script form with one effect, its values set in the order given.
 void generatorScript(EffectRun& run, Values values) {
-    ScriptEffect e{run.entry.scriptId, {}};
-    for (const auto& [index, v] : values) e.set(index, v);
+    const ScriptEffect e{run.entry.scriptId, OpValues::of(values)};
     scriptForm(run, std::span<const ScriptEffect>(&e, 1));
 }
 
@@ -58,8 +57,7 @@ void generatorScript(EffectRun& run, Values values) {
 
 // One script effect run on the tile in place; a failure leaves the tile as it was.
 void tileStep(RgbaImage& tile, int32_t id, Values values) {
-    ScriptEffect e{id, {}};
-    for (const auto& [index, v] : values) e.set(index, v);
+    const ScriptEffect e{id, OpValues::of(values)};
     runScriptEffects(std::span<const ScriptEffect>(&e, 1), tile);
 }
 
@@ -109,9 +107,10 @@ void tileAndLoad(EffectRun& run, const RgbaImage& tile) {
     loadLayer32(run, run.S());
 }
 
+// A relative path that names no file here is looked for in the shipped data folders.
 bool renderScript(const char* path, RgbaImage& out) {
     ImageScript script;
-    return path && loadImageScript(path, script) && executeImageScript(script, out);
+    return path && loadImageScript(findDataFile(path).c_str(), script) && executeImageScript(script, out);
 }
 
 // The pattern cache: the last tile "Pattern Explorer" rendered and the path it came from,
@@ -385,8 +384,8 @@ void texturizeEmbossRecipe(EffectRun& run) {
     const float az = static_cast<float>(run.pct(1) * 3.6 * (1.0 / 360) * 6.28);
     const float el = static_cast<float>(run.pct(2) * 3.6 * (1.0 / 360) * 3.14);
     OpValues v;
-    v.set(3, std::bit_cast<int32_t>(az));
-    v.set(4, std::bit_cast<int32_t>(el));
+    v.setReal(3, az);
+    v.setReal(4, el);
     v.set(5, trunc32(run.pct(3) * 0.5));
     if (!runOp("Emboss By Alpha Relief", View8::packed(Q, W, H, 4), v)) return;
     for (size_t i = 0; i < n; ++i) d24[i * 3] = Q[i * 4], d24[i * 3 + 1] = Q[i * 4 + 1], d24[i * 3 + 2] = Q[i * 4 + 2];

@@ -1,9 +1,8 @@
 // Recipes of the tone, colour and mask effects. The single-form built-in filters of this
 // family ("Hyper Contrast", "Adjust Lab", "Channel", ...) are catalogue rows over
-// builtinForm and need nothing here. Real numbers reach the imaging operations in
-// millionths (toMicro); t(x) is trunc32.
+// builtinForm and need nothing here. Real numbers reach the imaging operations rounded to
+// the nearest millionth (roundToMillionth); t(x) is trunc32.
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -33,9 +32,9 @@ View8 pageView(EffectRun& run, uint8_t* p, int32_t bytesPerPixel) noexcept {
 int32_t level(float pct) noexcept { return trunc32(pct * 2.559); }
 
 // Values 3 and 4 (and 7 when channels is not negative) of the histogram and threshold rows.
-OpValues rangeValues(int32_t lo, int32_t hi, int32_t channels = -1) {
+OpValues rangeValues(double lo, double hi, int32_t channels = -1) {
     OpValues v;
-    v.set(3, lo), v.set(4, hi);
+    v.setReal(3, lo), v.setReal(4, hi);
     if (channels >= 0) v.set(7, channels);
     return v;
 }
@@ -49,7 +48,7 @@ void contrastMaskSteps(EffectRun& run, int32_t flagByte) {
     if (run.call.style1 == 0) {
         OpValues v;
         v.set(3, flagByte);
-        v.set(4, toMicro(run.pct(1) * (1.0 / 18) + 2));
+        v.setReal(4, roundToMillionth(run.pct(1) * (1.0 / 18) + 2));
         if (runOp("Contrast Mask", pageView(run, run.S(), 4), v)) loadLayer32(run, run.S());
         return;
     }
@@ -58,7 +57,7 @@ void contrastMaskSteps(EffectRun& run, int32_t flagByte) {
     std::memcpy(run.S(), run.D(), run.page.pixelCount() * 4);
     // The blur family takes its radius as the bit pattern of a 32-bit float, and channels.
     OpValues blur;
-    blur.set(3, std::bit_cast<int32_t>(static_cast<float>(run.pct(1) * 0.4 + 0.6)));
+    blur.setReal(3, static_cast<float>(run.pct(1) * 0.4 + 0.6));
     blur.set(4, 15);
     if (!runOp("Gaussian Blur", pageView(run, run.S(), 4), blur)) return;
     unpremultiplyPage(run, run.S());
@@ -96,7 +95,7 @@ void photoPopSteps(EffectRun& run, int32_t contrast, double saturation, int32_t 
     // 4. Saturation by sat(saturation).
     refresh(run);
     OpValues v;
-    v.set(3, toMicro(saturation > 50 ? (saturation - 50) * 0.02 * 2 + 1 : saturation * 0.02 * 3 - 2));
+    v.setReal(3, roundToMillionth(saturation > 50 ? (saturation - 50) * 0.02 * 2 + 1 : saturation * 0.02 * 3 - 2));
     if (runOp("Saturation", pageView(run, run.S(), 4), v)) loadLayer32(run, run.S());
 }
 
@@ -119,15 +118,15 @@ void levelsRecipe(EffectRun& run) {
 // Brightness pct1 x 0.01 x 2 - 1 and contrast pct2 x 0.01 x 2 - 1, both -1..1.
 void brightnessContrastRecipe(EffectRun& run) {
     OpValues v;
-    v.set(3, toMicro(run.pct(1) * 0.01 * 2 - 1));
-    v.set(4, toMicro(run.pct(2) * 0.01 * 2 - 1));
+    v.setReal(3, roundToMillionth(run.pct(1) * 0.01 * 2 - 1));
+    v.setReal(4, roundToMillionth(run.pct(2) * 0.01 * 2 - 1));
     inPlaceForm(run, v);
 }
 
 // Gamma pct1 x 0.01 x 2 (0..2).
 void gammaRecipe(EffectRun& run) {
     OpValues v;
-    v.set(3, toMicro(run.pct(1) * 0.01 * 2));
+    v.setReal(3, roundToMillionth(run.pct(1) * 0.01 * 2));
     inPlaceForm(run, v);
 }
 
@@ -135,11 +134,11 @@ void gammaRecipe(EffectRun& run) {
 void histogramEqualizeRecipe(EffectRun& run) { inPlaceForm(run, rangeValues(level(run.pct(1)), level(run.pct(2)), 15)); }
 
 // Stretched between tails of pct1 and pct2 per cent (brightness, or HSL lightness).
-void histogramStretchRecipe(EffectRun& run) { inPlaceForm(run, rangeValues(toMicro(run.pct(1)), toMicro(run.pct(2)))); }
+void histogramStretchRecipe(EffectRun& run) { inPlaceForm(run, rangeValues(roundToMillionth(run.pct(1)), roundToMillionth(run.pct(2)))); }
 
 // The same, each channel on its own histogram, channel set 15.
 void channelStretchRecipe(EffectRun& run) {
-    inPlaceForm(run, rangeValues(toMicro(run.pct(1)), toMicro(run.pct(2)), 15));
+    inPlaceForm(run, rangeValues(roundToMillionth(run.pct(1)), roundToMillionth(run.pct(2)), 15));
 }
 
 // Brightness in t(pct1 x 2.5500000000000003) .. t(pct2 x 2.5500000000000003) becomes white.
@@ -211,7 +210,7 @@ void adjustHsvRecipe(EffectRun& run) {
 void hyperSaturationRecipe(EffectRun& run) {
     const double p = run.pct(1);
     OpValues v;
-    v.set(3, toMicro(p > 50 ? (p - 50) * 0.02 * 9 + 1 : p * 0.02 * 11 - 10));
+    v.setReal(3, roundToMillionth(p > 50 ? (p - 50) * 0.02 * 9 + 1 : p * 0.02 * 11 - 10));
     inPlaceForm(run, v);
 }
 

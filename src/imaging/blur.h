@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include <bit>
-
 #include "core/pixel_views.h"
 #include "imaging/image_ops.h"
 
@@ -14,13 +12,6 @@ namespace orv {
 // Channel sets: bit 0 the first byte of a pixel (red) .. bit 3 alpha. Bits for channels a
 // pixel lacks are ignored; 15 is every channel.
 inline constexpr uint32_t kAllChannels = 15, kColourChannels = 7;
-
-// Fractional operation values travel as the bit pattern of a 32-bit float, so a float the
-// caller rounded reaches the kernel unchanged.
-inline int32_t floatValue(float f) noexcept { return std::bit_cast<int32_t>(f); }
-inline float valueFloat(const OpValues& v, int32_t index, float fallback) noexcept {
-    return std::bit_cast<float>(v.value(index, std::bit_cast<int32_t>(fallback)));
-}
 
 // Gaussian blur with standard deviation sigma in pixels (at most the longer side); sigma <= 0
 // leaves the image. Above sigma 12 three box passes of the same variance stand in for the

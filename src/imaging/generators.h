@@ -7,21 +7,13 @@
 #include <vector>
 
 #include "core/pixel_views.h"
+#include "core/random.h"
 
 namespace orv {
 
-// The generators' pseudo-random sequence, the engine's own formula:
-// state = state * 214013 + 2531011 (mod 2^32), result = (state >> 16) & 32767.
-struct SeededRandom {
-    uint32_t state;
-    explicit SeededRandom(uint32_t seed) noexcept : state(seed) {}
-    int32_t next() noexcept {
-        state = state * 214013u + 2531011u;
-        return static_cast<int32_t>((state >> 16) & 32767u);
-    }
-    double unit() noexcept { return next() * (1.0 / 32768.0); }  // 0 .. < 1
-    int32_t below(int32_t n) noexcept { return n > 0 ? static_cast<int32_t>(unit() * n) : 0; }
-};
+// The generators' pseudo-random sequence: the engine's own formula (core/random.h), seeded
+// per call.
+using SeededRandom = RandomSequence;
 
 struct Plane {
     int32_t width = 0, height = 0;

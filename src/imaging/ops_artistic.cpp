@@ -1,5 +1,5 @@
-// Registry rows of the artistic, edge and relief operations. Fractional values are 32-bit
-// float bit patterns (floatValue in imaging/blur.h); flags are tested for non-zero.
+// Registry rows of the artistic, edge and relief operations. Fractional values are real
+// values (OpValues::real) taken as 32-bit floats; flags are tested for non-zero.
 #include "imaging/op_families.h"
 
 #include <algorithm>
@@ -18,8 +18,8 @@ using enum OpFamily;
 constexpr double kRadian = 3.14159265358979323846 / 180;
 
 float floatIn(const OpValues& v, int32_t index, float fallback, float lo, float hi) {
-    const float f = valueFloat(v, index, fallback);
-    return f >= lo ? (f <= hi ? f : hi) : lo;  // NaN gives lo
+    const double f = v.real(index, fallback);
+    return f >= lo ? (f <= hi ? static_cast<float>(f) : hi) : lo;  // NaN gives lo
 }
 bool on(const OpValues& v, int32_t index) { return v.value(index, 0) != 0; }
 

@@ -1,6 +1,6 @@
 // Registry rows of the blur, sharpen and noise operations. Channel sets are bit masks,
-// bit 0 red .. bit 3 alpha (15 every channel); fractional values are 32-bit float bit
-// patterns (floatValue in imaging/blur.h).
+// bit 0 red .. bit 3 alpha (15 every channel); fractional values are real values
+// (OpValues::real) taken as 32-bit floats.
 #include "imaging/op_families.h"
 
 #include <algorithm>
@@ -20,8 +20,8 @@ uint32_t chans(const OpValues& v, int32_t index) { return static_cast<uint32_t>(
 // Radii are bounded so a wild value cannot ask for a kernel larger than any page.
 int32_t radius(const OpValues& v, int32_t index, int32_t fallback) { return std::clamp(v.value(index, fallback), 0, 1000); }
 float clampedFloat(const OpValues& v, int32_t index, float fallback, float lo, float hi) {
-    const float f = valueFloat(v, index, fallback);
-    return f >= lo ? (f <= hi ? f : hi) : lo;  // NaN gives lo
+    const double f = v.real(index, fallback);
+    return f >= lo ? (f <= hi ? static_cast<float>(f) : hi) : lo;  // NaN gives lo
 }
 
 // 3: radius, 4: channels. The mean of the (2r + 1)^2 square.

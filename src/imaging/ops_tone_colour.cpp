@@ -1,11 +1,12 @@
 // Registry rows of the tone, colour, histogram, channel and mask operations.
 //
-// Value conventions of this family: a real number is passed in millionths (kMicro = 1.0),
+// Value conventions of this family: a real number is a real value (OpValues::real),
 // a byte level as 0..255, a channel set as bits (0 red, 1 green, 2 blue, 3 alpha where the
 // row says so), a colour as the colour word (red in bits 0..7). Values not set take the
 // default given beside each row. Every row keeps alpha unless it says otherwise.
 #include "imaging/op_families.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "imaging/contrast_mask.h"
@@ -18,8 +19,11 @@ namespace {
 
 using enum OpFamily;
 
-double micro(const OpValues& v, int32_t i, double fallback) {
-    return v.setMask >> i & 1u ? fromMicro(v.value(i, 0)) : fallback;
+// A real value held to +-2147.483647 (the family's range; NaN gives 0), so a wild value
+// cannot ask for an endless table or kernel.
+double real(const OpValues& v, int32_t i, double fallback) {
+    const double x = v.real(i, fallback);
+    return x == x ? std::clamp(x, -2147.483648, 2147.483647) : 0.0;
 }
 uint32_t bits(const OpValues& v, int32_t i, uint32_t fallback) {
     return static_cast<uint32_t>(v.value(i, static_cast<int32_t>(fallback)));
@@ -36,15 +40,15 @@ bool levelsOp(const View8& image, const OpValues& v) {
     return true;
 }
 
-// 3: brightness, 4: contrast, both -1..1 in millionths (default 0).
+// 3: brightness, 4: contrast, both -1..1 (default 0).
 bool brightnessContrastOp(const View8& image, const OpValues& v) {
-    applyRgbLut(image, brightnessContrastTable(micro(v, 3, 0), micro(v, 4, 0)));
+    applyRgbLut(image, brightnessContrastTable(real(v, 3, 0), real(v, 4, 0)));
     return true;
 }
 
-// 3: gamma in millionths (default 1); above 1 lightens.
+// 3: gamma (default 1); above 1 lightens.
 bool gammaOp(const View8& image, const OpValues& v) {
-    applyRgbLut(image, gammaTable(micro(v, 3, 1)));
+    applyRgbLut(image, gammaTable(real(v, 3, 1)));
     return true;
 }
 
@@ -60,21 +64,21 @@ bool equalizeOp(const View8& image, const OpValues& v) {
     return true;
 }
 
-// 3: low tail, 4: high tail, per cent in millionths (default 0).
+// 3: low tail, 4: high tail, per cent (default 0).
 bool brightnessStretchOp(const View8& image, const OpValues& v) {
-    stretchBrightness(image, micro(v, 3, 0), micro(v, 4, 0));
+    stretchBrightness(image, real(v, 3, 0), real(v, 4, 0));
     return true;
 }
 
 // 3, 4 as above; 7: channels (default 7; the alpha bit is ignored).
 bool stretchOp(const View8& image, const OpValues& v) {
-    stretchChannels(image, micro(v, 3, 0), micro(v, 4, 0), bits(v, 7, 7));
+    stretchChannels(image, real(v, 3, 0), real(v, 4, 0), bits(v, 7, 7));
     return true;
 }
 
 // 3, 4 as brightness stretch.
 bool hslStretchOp(const View8& image, const OpValues& v) {
-    stretchHslLightness(image, micro(v, 3, 0), micro(v, 4, 0));
+    stretchHslLightness(image, real(v, 3, 0), real(v, 4, 0));
     return true;
 }
 
@@ -107,9 +111,9 @@ bool grayscaleOp(const View8& image, const OpValues&) {
     return true;
 }
 
-// 3: saturation factor in millionths (default 1).
+// 3: saturation factor (default 1).
 bool saturationOp(const View8& image, const OpValues& v) {
-    modifySaturation(image, micro(v, 3, 1));
+    modifySaturation(image, real(v, 3, 1));
     return true;
 }
 
@@ -143,9 +147,9 @@ bool colourBalanceOp(const View8& image, const OpValues& v) {
     return true;
 }
 
-// 3: strong (non-zero: overlay), 4: radius in millionths (default 2).
+// 3: strong (non-zero: overlay), 4: radius (default 2).
 bool contrastMaskOp(const View8& image, const OpValues& v) {
-    return contrastMask(image, micro(v, 4, 2), v.value(3, 0) != 0);
+    return contrastMask(image, real(v, 4, 2), v.value(3, 0) != 0);
 }
 
 constexpr uint8_t kColour = kRgb24 | kRgba32, kAny = kGrey8 | kRgb24 | kRgba32;

@@ -12,12 +12,13 @@ uint8_t clampByte(int32_t v) noexcept { return static_cast<uint8_t>(std::clamp(v
 
 }  // namespace
 
-int32_t toMicro(double x) noexcept {
+double roundToMillionth(double x) noexcept {
     if (!(x == x)) return 0;
     const double v = std::round(x * 1e6);
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int32_t>(v);
+    const int32_t micro = v >= 2147483647.0    ? 2147483647
+                          : v <= -2147483648.0 ? -2147483647 - 1
+                                               : static_cast<int32_t>(v);
+    return micro / 1e6;
 }
 
 void applyRgbLuts(const View8& image, const Lut8& red, const Lut8& green, const Lut8& blue) noexcept {

@@ -3,8 +3,8 @@
 // the rest are short integer formulas per pixel. A 1-byte view is a grey plane: its one
 // channel takes the red table.
 //
-// Operations that take a real number receive it in millionths (kMicro = 1.0), the
-// convention of every tone and colour row of the registry.
+// Operations that take a real number read it as a real value (OpValues::real); the tone and
+// colour recipes round it to the nearest millionth first (roundToMillionth).
 #pragma once
 #include <cstdint>
 
@@ -14,11 +14,9 @@
 
 namespace orv {
 
-inline constexpr int32_t kMicro = 1'000'000;
-
-// x x 1e6 rounded to nearest, saturating at the int32 range; NaN gives 0.
-int32_t toMicro(double x) noexcept;
-inline double fromMicro(int32_t v) noexcept { return v / 1e6; }
+// x to the nearest millionth: round(x x 1e6), held to the int32 range, divided by 1e6;
+// NaN gives 0.
+double roundToMillionth(double x) noexcept;
 
 // The brightness Y of a pixel is greyOf(r, g, b) (imaging/grey.h) throughout.
 

@@ -64,26 +64,81 @@ inline void storeRgb(uint8_t* p, uint8_t r, uint8_t g, uint8_t b) noexcept {
     p[0] = r, p[1] = g, p[2] = b;
 }
 
-int getValue(lua_State* L) {
-    const Rgba p = readPixel(L);
-    lua_pushnumber(L, (unit(p.c[0]) + unit(p.c[1]) + unit(p.c[2])) * kThird);
-    return 1;
+// The colour models, a row each: N numbers, from() the pixel's colour as those numbers,
+// to() the colour those numbers (Lua arguments 3 ..) write. Alpha is left to get_alpha and
+// set_alpha.
+struct ValueModel {  // the mean of the three channel fractions; writes grey
+    static constexpr int N = 1;
+    static void from(const Rgba& p, double o[N]) noexcept {
+        o[0] = (unit(p.c[0]) + unit(p.c[1]) + unit(p.c[2])) * kThird;
+    }
+    static void to(const double in[N], uint8_t& r, uint8_t& g, uint8_t& b) noexcept { r = g = b = toByte(in[0]); }
+};
+struct RgbModel {
+    static constexpr int N = 3;
+    static void from(const Rgba& p, double o[N]) noexcept {
+        o[0] = unit(p.c[0]), o[1] = unit(p.c[1]), o[2] = unit(p.c[2]);
+    }
+    static void to(const double in[N], uint8_t& r, uint8_t& g, uint8_t& b) noexcept {
+        r = toByte(in[0]), g = toByte(in[1]), b = toByte(in[2]);
+    }
+};
+// h in degrees, or -1 without hue (then s is 0); writes h to 0..359, s and v to 0..1
+// (negatives 0).
+struct HsvModel {
+    static constexpr int N = 3;
+    static void from(const Rgba& p, double o[N]) noexcept { RgbToHsv(p.c[0], p.c[1], p.c[2], o[0], o[1], o[2]); }
+    static void to(const double in[N], uint8_t& r, uint8_t& g, uint8_t& b) noexcept {
+        HsvToRgb(clampHigh(in[0], 359.0), clampHigh(in[1], 1.0), clampHigh(in[2], 1.0), r, g, b);
+    }
+};
+struct HslModel {  // as HSV
+    static constexpr int N = 3;
+    static void from(const Rgba& p, double o[N]) noexcept { RgbToHsl(p.c[0], p.c[1], p.c[2], o[0], o[1], o[2]); }
+    static void to(const double in[N], uint8_t& r, uint8_t& g, uint8_t& b) noexcept {
+        HslToRgb(clampHigh(in[0], 359.0), clampHigh(in[1], 1.0), clampHigh(in[2], 1.0), r, g, b);
+    }
+};
+struct LabModel {  // no clamping of the inputs; the conversion clamps each byte
+    static constexpr int N = 3;
+    static void from(const Rgba& p, double o[N]) noexcept {
+        double x, y, z;
+        RgbToXyz(p.c[0], p.c[1], p.c[2], x, y, z);
+        XyzToLab(x, y, z, o[0], o[1], o[2]);
+    }
+    static void to(const double in[N], uint8_t& r, uint8_t& g, uint8_t& b) noexcept {
+        LabToRgb(in[0], in[1], in[2], r, g, b);
+    }
+};
+struct CmykModel {  // no clamping: the conversion keeps the low 8 bits of each truncated byte
+    static constexpr int N = 4;
+    static void from(const Rgba& p, double o[N]) noexcept {
+        CmyToCmyk(1.0 - unit(p.c[0]), 1.0 - unit(p.c[1]), 1.0 - unit(p.c[2]), o[0], o[1], o[2], o[3]);
+    }
+    static void to(const double in[N], uint8_t& r, uint8_t& g, uint8_t& b) noexcept {
+        CmykToRgb(in[0], in[1], in[2], in[3], r, g, b);
+    }
+};
+
+template <class Model>
+int getModel(lua_State* L) {
+    double o[Model::N];
+    Model::from(readPixel(L), o);
+    for (double v : o) lua_pushnumber(L, v);
+    return Model::N;
 }
-int setValue(lua_State* L) {
+template <class Model>
+int setModel(lua_State* L) {
     if (uint8_t* p = writePixel(L)) {
-        const uint8_t v = toByte(lua_tonumber(L, 3));
-        storeRgb(p, v, v, v);
+        double in[Model::N];
+        for (int i = 0; i < Model::N; ++i) in[i] = lua_tonumber(L, 3 + i);
+        uint8_t r, g, b;
+        Model::to(in, r, g, b);
+        storeRgb(p, r, g, b);
     }
     return 0;
 }
-int getRgb(lua_State* L) {
-    const Rgba p = readPixel(L);
-    return push(L, unit(p.c[0]), unit(p.c[1]), unit(p.c[2]));
-}
-int setRgb(lua_State* L) {
-    if (uint8_t* p = writePixel(L)) storeRgb(p, toByte(lua_tonumber(L, 3)), toByte(lua_tonumber(L, 4)), toByte(lua_tonumber(L, 5)));
-    return 0;
-}
+
 int getAlpha(lua_State* L) {
     lua_pushnumber(L, unit(readPixel(L).c[3]));
     return 1;
@@ -93,80 +148,13 @@ int setAlpha(lua_State* L) {
     return 0;
 }
 int getRgba(lua_State* L) {
-    const Rgba p = readPixel(L);
-    push(L, unit(p.c[0]), unit(p.c[1]), unit(p.c[2]));
-    lua_pushnumber(L, unit(p.c[3]));
-    return 4;
+    const int n = getModel<RgbModel>(L);
+    lua_pushnumber(L, unit(readPixel(L).c[3]));
+    return n + 1;
 }
 int setRgba(lua_State* L) {
-    if (uint8_t* p = writePixel(L)) {
-        storeRgb(p, toByte(lua_tonumber(L, 3)), toByte(lua_tonumber(L, 4)), toByte(lua_tonumber(L, 5)));
-        p[3] = toByte(lua_tonumber(L, 6));
-    }
-    return 0;
-}
-
-// h in degrees, or -1 without hue (then s is 0).
-int getHsv(lua_State* L) {
-    const Rgba p = readPixel(L);
-    double h, s, v;
-    RgbToHsv(p.c[0], p.c[1], p.c[2], h, s, v);
-    return push(L, h, s, v);
-}
-// h to 0..359, s and v to 0..1 (negatives 0).
-int setHsv(lua_State* L) {
-    if (uint8_t* p = writePixel(L)) {
-        uint8_t r, g, b;
-        HsvToRgb(clampHigh(lua_tonumber(L, 3), 359.0), clampHigh(lua_tonumber(L, 4), 1.0), clampHigh(lua_tonumber(L, 5), 1.0), r, g, b);
-        storeRgb(p, r, g, b);
-    }
-    return 0;
-}
-int getHsl(lua_State* L) {
-    const Rgba p = readPixel(L);
-    double h, s, l;
-    RgbToHsl(p.c[0], p.c[1], p.c[2], h, s, l);
-    return push(L, h, s, l);
-}
-int setHsl(lua_State* L) {
-    if (uint8_t* p = writePixel(L)) {
-        uint8_t r, g, b;
-        HslToRgb(clampHigh(lua_tonumber(L, 3), 359.0), clampHigh(lua_tonumber(L, 4), 1.0), clampHigh(lua_tonumber(L, 5), 1.0), r, g, b);
-        storeRgb(p, r, g, b);
-    }
-    return 0;
-}
-int getLab(lua_State* L) {
-    const Rgba p = readPixel(L);
-    double x, y, z, l, a, b;
-    RgbToXyz(p.c[0], p.c[1], p.c[2], x, y, z);
-    XyzToLab(x, y, z, l, a, b);
-    return push(L, l, a, b);
-}
-// No clamping of the inputs; the conversion clamps each byte.
-int setLab(lua_State* L) {
-    if (uint8_t* p = writePixel(L)) {
-        uint8_t r, g, b;
-        LabToRgb(lua_tonumber(L, 3), lua_tonumber(L, 4), lua_tonumber(L, 5), r, g, b);
-        storeRgb(p, r, g, b);
-    }
-    return 0;
-}
-int getCmyk(lua_State* L) {
-    const Rgba p = readPixel(L);
-    double c, m, y, k;
-    CmyToCmyk(1.0 - unit(p.c[0]), 1.0 - unit(p.c[1]), 1.0 - unit(p.c[2]), c, m, y, k);
-    push(L, c, m, y);
-    lua_pushnumber(L, k);
-    return 4;
-}
-// No clamping: the conversion keeps the low 8 bits of each truncated byte.
-int setCmyk(lua_State* L) {
-    if (uint8_t* p = writePixel(L)) {
-        uint8_t r, g, b;
-        CmykToRgb(lua_tonumber(L, 3), lua_tonumber(L, 4), lua_tonumber(L, 5), lua_tonumber(L, 6), r, g, b);
-        storeRgb(p, r, g, b);
-    }
+    setModel<RgbModel>(L);
+    if (uint8_t* p = writePixel(L)) p[3] = toByte(lua_tonumber(L, 6));
     return 0;
 }
 
@@ -201,10 +189,13 @@ int getBank(lua_State* L) {
 }
 
 constexpr LuaFunction kPixelFunctions[] = {
-    {"get_value", getValue}, {"set_value", setValue}, {"get_rgb", getRgb},       {"set_rgb", setRgb},
+    {"get_value", getModel<ValueModel>}, {"set_value", setModel<ValueModel>},
+    {"get_rgb", getModel<RgbModel>},     {"set_rgb", setModel<RgbModel>},
+    {"get_hsv", getModel<HsvModel>},     {"set_hsv", setModel<HsvModel>},
+    {"get_hsl", getModel<HslModel>},     {"set_hsl", setModel<HslModel>},
+    {"get_lab", getModel<LabModel>},     {"set_lab", setModel<LabModel>},
+    {"get_cmyk", getModel<CmykModel>},   {"set_cmyk", setModel<CmykModel>},
     {"get_alpha", getAlpha}, {"set_alpha", setAlpha}, {"get_rgba", getRgba},     {"set_rgba", setRgba},
-    {"get_hsv", getHsv},     {"set_hsv", setHsv},     {"get_hsl", getHsl},       {"set_hsl", setHsl},
-    {"get_lab", getLab},     {"set_lab", setLab},     {"get_cmyk", getCmyk},     {"set_cmyk", setCmyk},
     {"get_mask", getMask},   {"set_mask", setMask},   {"get_color", getColor},   {"get_color1", getBank<0>},
     {"get_color2", getBank<1>}, {"get_color3", getBank<2>}, {"get_color4", getBank<3>},
 };
