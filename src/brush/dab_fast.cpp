@@ -2,6 +2,9 @@
 // texture, mask, rotation), and takes the row mixer the dab's mix-mode row picks for its
 // working-colour branch and write protections (dab_fast_rows.h); each row first computes the
 // coverage of every footprint column, then mixes the covered pixels with arithmetic only.
+// On the AVX2 path the coverage of unrotated dabs and the mixers of one-colour dabs with the
+// plain write-back (the over rule and the per-channel mix colours) take eight columns per
+// step (dab_vector.h); every other dab keeps the scalar rows, which stay the reference.
 #include <vector>
 
 #include "brush/dab_internal.h"

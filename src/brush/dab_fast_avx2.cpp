@@ -5,8 +5,6 @@
 // inline function of the scalar headers is called, so none is compiled for AVX2 here.
 #include <immintrin.h>
 
-#include <algorithm>
-
 #include "brush/dab_internal.h"
 #include "brush/dab_vector.h"
 
@@ -15,6 +13,10 @@ namespace orv::dab::avx2 {
 namespace {
 
 using V = __m256i;
+
+// Columns of the block starting at column j of count (1..8). Written here rather than taken
+// from the standard library, so that no shared inline function is compiled for AVX2.
+inline int blockWidth(int32_t count, int32_t j) { return count - j < 8 ? count - j : 8; }
 
 inline V splat(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
 inline V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
@@ -76,7 +78,7 @@ void coverage(const Dab& d, int32_t py, int32_t sr, uint32_t* vOut, int32_t* idx
     const V density = splat(static_cast<uint32_t>(d.density)), factor = splat(d.alphaFactor);
     const V zero = _mm256_setzero_si256(), full = splat(65535);
     for (int32_t j = 0; j < count; j += 8) {
-        const int32_t n = std::min(8, count - j);
+        const int32_t n = blockWidth(count, j);
         const V inRow = lanesBelow(n);
         const V scale = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const V*>(d.scale + j))
                                : gatherLanes(d.scale + j, iota(), inRow);
@@ -163,7 +165,7 @@ inline void eachBlock(const Dab& d, uint16_t* row, const uint32_t* v, Mix&& mixB
     uint16_t* p = row + static_cast<size_t>(d.pxBegin) * 4;
     const V zero = _mm256_setzero_si256(), low = splat(0xFFFF);
     for (int32_t j = 0; j < count; j += 8, p += 32) {
-        const int n = std::min(8, count - j);
+        const int n = blockWidth(count, j);
         const V vv = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const V*>(v + j)), lanesBelow(n));
         if (_mm256_testz_si256(vv, vv)) continue;
         V raw[2];
