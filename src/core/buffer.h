@@ -36,13 +36,15 @@ size_t maxBufferBytes() noexcept;
 // offered to the kernel for transparent huge pages: a dab touching scattered rows then walks
 // far fewer page-table entries. Smaller ones come from the ordinary heap.
 inline constexpr size_t kLargeBufferBytes = size_t{2} << 20;
-// Raw storage of `bytes` bytes by that rule; throws std::bad_alloc on failure.
-// ORV_HUGEPAGES=0 turns the rule off (all from the heap); benchmarks compare both with
-// useHugePages, which applies to later allocations.
+// Raw storage of `bytes` bytes by that rule; throws std::bad_alloc on failure. Released
+// with the same size.
 void* allocateBufferBytes(size_t bytes);
+void releaseBufferBytes(void* p, size_t bytes) noexcept;
+// Whether large buffers get the huge-page advice (they stay aligned either way): on unless
+// the environment sets ORV_HUGEPAGES=0; benchmarks compare both with useHugePages, which
+// applies to later allocations.
 void useHugePages(bool on) noexcept;
 bool hugePagesUsed() noexcept;
-void releaseBufferBytes(void* p, size_t bytes) noexcept;
 
 template <class T>
 class Buffer {
