@@ -6,13 +6,22 @@
 // ours carries "x_peer": our dabs per second divided by the peer's at that size (thread CPU
 // time for both; run with OMP_NUM_THREADS=1 so the peer's tile processing stays on this
 // thread). Dabs follow strokes with a spacing of a quarter diameter.
+//
+// Each case runs on the scalar path first and then on every vector path the machine has
+// (set with setCpuPath); a vector figure carries "x_scalar", its rate divided by the scalar
+// rate of the same case and size. The opaque case runs once more with the page's layers
+// allocated without huge pages; it carries "x_huge", the rate with huge pages (same path)
+// divided by the rate without.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
 #include <map>
+#include <tuple>
 
 #include "brush/dab.h"
 #include "api/engine_record.h"
+#include "core/buffer.h"
+#include "core/cpu_features.h"
 #include "orvcore.h"
 
 #ifdef ORV_HAVE_MYPAINT
@@ -29,6 +38,8 @@ namespace {
 constexpr int kPage = 2048;
 constexpr int kDabsPerBatch = 64;
 std::map<int, double> peerRate;  // dabs per second of the peer, by diameter
+// Our dabs per second by (case, size, path, huge pages).
+std::map<std::tuple<int, int, int, int>, double> ownRate;
 
 // Dab centres along strokes: each dab a quarter diameter right of the last, the stroke
 // moving down by one diameter when it reaches the right edge, back to the top at the end.
@@ -51,10 +62,11 @@ double threadSeconds() {
 
 enum Case { kOpaque, kTransparent, kLoaded, kOverlay };
 
-void setUpPage(Case c, int size) {
+void setUpPage(Case c, int size, bool huge) {
     ORV_DeletePaintLayer();
     ORV_DeleteTexture();
     ORV_DeleteImage();
+    useHugePages(huge);
     engine().brush.settings = BrushSettings{};
     ORV_SetRandomSeed(7);
     ORV_CreateImage(nullptr, kPage, kPage, 128, 0);
@@ -81,7 +93,13 @@ void setUpPage(Case c, int size) {
 void BM_Dab(benchmark::State& state) {
     const Case c = static_cast<Case>(state.range(0));
     const int size = static_cast<int>(state.range(1));
-    setUpPage(c, size);
+    const CpuPath cpu = static_cast<CpuPath>(state.range(2));
+    const bool huge = state.range(3) != 0;
+    if (setCpuPath(cpu) != cpu) {
+        state.SkipWithError("path not available on this processor");
+        return;
+    }
+    setUpPage(c, size, huge);
     EngineState& s = engine();
     StrokePath path{size};
     const double t0 = threadSeconds();
@@ -97,6 +115,22 @@ void BM_Dab(benchmark::State& state) {
     const double rate = state.iterations() * kDabsPerBatch / secs;
     state.SetItemsProcessed(state.iterations() * kDabsPerBatch);
     if (peerRate.count(size)) state.counters["x_peer"] = rate / peerRate[size];
+    const int p = static_cast<int>(cpu);
+    ownRate[{c, size, p, huge}] = rate;
+    if (p > 0 && ownRate.count({c, size, 0, huge})) state.counters["x_scalar"] = rate / ownRate[{c, size, 0, huge}];
+    if (!huge && ownRate.count({c, size, p, 1})) state.counters["x_huge"] = ownRate[{c, size, p, 1}] / rate;
+    setCpuPath(cpuBestPath());
+    useHugePages(true);
+}
+
+// Cases in the order the ratios need them: scalar before vector, huge pages before none.
+void dabArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"case", "size", "path", "huge"});
+    for (int c : {kOpaque, kTransparent, kLoaded, kOverlay})
+        for (int size : {16, 64, 128})
+            for (CpuPath p : {CpuPath::scalar, CpuPath::avx2}) b->Args({c, size, static_cast<int>(p), 1});
+    for (int size : {16, 64, 128})
+        for (CpuPath p : {CpuPath::scalar, CpuPath::avx2}) b->Args({kOpaque, size, static_cast<int>(p), 0});
 }
 
 #ifdef ORV_HAVE_MYPAINT
@@ -125,6 +159,6 @@ void BM_PeerDab(benchmark::State& state) {
 BENCHMARK(BM_PeerDab)->ArgName("size")->Arg(16)->Arg(64)->Arg(128);
 #endif
 
-BENCHMARK(BM_Dab)->ArgNames({"case", "size"})->ArgsProduct({{kOpaque, kTransparent, kLoaded, kOverlay}, {16, 64, 128}});
+BENCHMARK(BM_Dab)->Apply(dabArgs);
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <set>
 #include <string>
 
+#include "core/buffer.h"
 #include "core/fixed_point.h"
 #include "brush/dab.h"
 #include "brush/mix_mode_table.h"
 #include "api/engine_record.h"
 #include "composite/blend_modes.h"
+#include "cpu_paths.h"
 #include "orvcore.h"
 
 using namespace orv;
@@ -81,70 +83,191 @@ struct DabSnapshot {
 }  // namespace
 
 // Seeded random pages, pickup buffers, masks, textures and settings: the specialised loop
-// paints exactly what the literal one paints.
+// paints exactly what the literal one paints, on every instruction-set path.
 TEST_F(DabPage, FastLoopMatchesLiteralLoop) {
-    EngineState& s = engine();
-    EngineRandom rnd;
-    rnd.seed(2024);
-    auto pick = [&](int n) { return rnd.next() % n; };
-    auto value16 = [&] {
-        switch (pick(4)) {
-            case 0: return 0;
-            case 1: return 65535;
-            default: return (rnd.next() << 1) | pick(2);
-        }
-    };
-    const int modes[] = {0, 10, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 100, 249, 250, 251, 252,
-                         253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 295, 340, 500};
-    ORV_SetColorBanks(10, 20, 30, 200, 100, 50, 255, 0, 128, 7, 7, 7);
-    ORV_SetTool(1.0f, 3, 100, 150, 80, 0, 2, 0, 0, 0, 0, 0, 0, "", "", 0);
-    for (int iter = 0; iter < 600; ++iter) {
-        for (size_t i = 0; i < s.page.layers.slots[2].pixels.size(); ++i) s.page.layers.slots[2].pixels[i] = static_cast<uint16_t>(value16());
-        for (size_t i = 0; i < s.brush.blendBuffer.size(); ++i) s.brush.blendBuffer[i] = static_cast<uint16_t>(value16());
-        for (size_t i = 0; i < s.page.mask.size(); ++i) s.page.mask[i] = static_cast<uint16_t>(pick(3) ? 65535 : value16());
-        for (size_t i = 0; i < s.brush.shapeBuffer.size(); ++i) s.brush.shapeBuffer[i] = static_cast<uint16_t>(value16());
-        s.page.maskActive = pick(2);
-        if (pick(3) == 0) {
-            s.page.texture.allocate(W * H);
-            for (size_t i = 0; i < W * H; ++i) s.page.texture[i] = static_cast<uint8_t>(pick(3) ? 255 : pick(256));
-        } else {
-            s.page.texture.release();
-        }
-        if (pick(3) == 0) ORV_CreatePaintLayer(100, "Normal");
-        else ORV_DeletePaintLayer();
-        ORV_SetSize(1 + pick(B));
-        if (pick(2)) ORV_SetScaleSize(1 + pick(b().brushSize));
-        ORV_SetMixMode(modes[pick(std::size(modes))], pick(257));
-        ORV_SetAlpha(pick(3) ? 100 : pick(100));
-        ORV_SetBlendStrength(pick(2) ? 0 : 1 + pick(256));
-        ORV_SetBlendPrimaryColorStrength(pick(2) ? 0 : 1 + pick(256));
-        ORV_SetBlendRemix(pick(2));
-        ORV_SetColorVary(pick(3) ? 0 : pick(40));
-        ORV_SetPixColorVary(pick(3) ? 0 : 1 + pick(300));
-        ORV_SetPixLumVary(pick(3) ? 0 : 1 + pick(256));
-        ORV_SetImageBrushMode(pick(4) == 0);
-        ORV_SetSolidBrushMode(pick(4) == 0);
-        ORV_SetRotateBrushMode(pick(3) == 0, pick(360));
-        ORV_SetAlphaLocked(pick(4) == 0);
-        ORV_SetColorLocked(pick(4) == 0);
-        ORV_SetBlobLocked(pick(4) == 0);
-        ORV_SetAlphaLevel(pick(4) == 0 ? value16() : 0);
-        ORV_SetDensity(pick(257));
-        b().gritCellSize = pick(2) ? 3 : 0;
-        if (pick(4) == 0) ORV_SetEraseModeOn();
-        if (pick(4) == 0) ORV_TempDisableBlend();
-        b().drawingLength = pick(2);
-        const int x = static_cast<int>(pick(W + 20)) - 10, y = static_cast<int>(pick(H + 20)) - 10;
-        const int r = value16(), g = value16(), bl = value16();
+    orv::testing::onEveryCpuPath([&](CpuPath) {
+        EngineState& s = engine();
+        EngineRandom rnd;
+        rnd.seed(2024);
+        auto pick = [&](int n) { return rnd.next() % n; };
+        auto value16 = [&] {
+            switch (pick(4)) {
+                case 0: return 0;
+                case 1: return 65535;
+                default: return (rnd.next() << 1) | pick(2);
+            }
+        };
+        const int modes[] = {0, 10, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 100, 249, 250, 251, 252,
+                             253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 295, 340, 500};
+        ORV_SetColorBanks(10, 20, 30, 200, 100, 50, 255, 0, 128, 7, 7, 7);
+        ORV_SetTool(1.0f, 3, 100, 150, 80, 0, 2, 0, 0, 0, 0, 0, 0, "", "", 0);
+        for (int iter = 0; iter < 600; ++iter) {
+            for (size_t i = 0; i < s.page.layers.slots[2].pixels.size(); ++i) s.page.layers.slots[2].pixels[i] = static_cast<uint16_t>(value16());
+            for (size_t i = 0; i < s.brush.blendBuffer.size(); ++i) s.brush.blendBuffer[i] = static_cast<uint16_t>(value16());
+            for (size_t i = 0; i < s.page.mask.size(); ++i) s.page.mask[i] = static_cast<uint16_t>(pick(3) ? 65535 : value16());
+            for (size_t i = 0; i < s.brush.shapeBuffer.size(); ++i) s.brush.shapeBuffer[i] = static_cast<uint16_t>(value16());
+            s.page.maskActive = pick(2);
+            if (pick(3) == 0) {
+                s.page.texture.allocate(W * H);
+                for (size_t i = 0; i < W * H; ++i) s.page.texture[i] = static_cast<uint8_t>(pick(3) ? 255 : pick(256));
+            } else {
+                s.page.texture.release();
+            }
+            if (pick(3) == 0) ORV_CreatePaintLayer(100, "Normal");
+            else ORV_DeletePaintLayer();
+            ORV_SetSize(1 + pick(B));
+            if (pick(2)) ORV_SetScaleSize(1 + pick(b().brushSize));
+            ORV_SetMixMode(modes[pick(std::size(modes))], pick(257));
+            ORV_SetAlpha(pick(3) ? 100 : pick(100));
+            ORV_SetBlendStrength(pick(2) ? 0 : 1 + pick(256));
+            ORV_SetBlendPrimaryColorStrength(pick(2) ? 0 : 1 + pick(256));
+            ORV_SetBlendRemix(pick(2));
+            ORV_SetColorVary(pick(3) ? 0 : pick(40));
+            ORV_SetPixColorVary(pick(3) ? 0 : 1 + pick(300));
+            ORV_SetPixLumVary(pick(3) ? 0 : 1 + pick(256));
+            ORV_SetImageBrushMode(pick(4) == 0);
+            ORV_SetSolidBrushMode(pick(4) == 0);
+            ORV_SetRotateBrushMode(pick(3) == 0, pick(360));
+            ORV_SetAlphaLocked(pick(4) == 0);
+            ORV_SetColorLocked(pick(4) == 0);
+            ORV_SetBlobLocked(pick(4) == 0);
+            ORV_SetAlphaLevel(pick(4) == 0 ? value16() : 0);
+            ORV_SetDensity(pick(257));
+            b().gritCellSize = pick(2) ? 3 : 0;
+            if (pick(4) == 0) ORV_SetEraseModeOn();
+            if (pick(4) == 0) ORV_TempDisableBlend();
+            b().drawingLength = pick(2);
+            const int x = static_cast<int>(pick(W + 20)) - 10, y = static_cast<int>(pick(H + 20)) - 10;
+            const int r = value16(), g = value16(), bl = value16();
 
-        const DabSnapshot before(s);
-        drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Literal);
-        const DabSnapshot literal(s);
-        before.restore(s);
-        drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Fast);
-        const DabSnapshot fast(s);
-        ASSERT_TRUE(literal == fast) << "iteration " << iter << " mode " << before.settings.mixMode;
+            const DabSnapshot before(s);
+            drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Literal);
+            const DabSnapshot literal(s);
+            before.restore(s);
+            drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Fast);
+            const DabSnapshot fast(s);
+            ASSERT_TRUE(literal == fast) << "iteration " << iter << " mode " << before.settings.mixMode;
+        }
+    });
+}
+
+namespace {
+
+// A page whose width is no multiple of eight and whose brush buffers take the widest dab.
+constexpr int EW = 45, EH = 37, EB = 999;
+
+struct EdgeDabPage : ::testing::Test {
+    void SetUp() override {
+        engine().brush.settings = BrushSettings{};
+        ORV_SetRandomSeed(5);
+        ORV_CreateImage(nullptr, EW, EH, EB, 0);
+        ORV_CreateLayer(1, EW, EH);
+        ORV_CreateLayer(2, EW, EH);
+        ORV_SetLayer(2);
+        ORV_SetTool(1.0f, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, "", "", 0);
     }
+    void TearDown() override { ORV_DeleteImage(); }
+};
+
+}  // namespace
+
+// Dabs the vector rows take (one working colour, no pickup, no pixel variation) at the edges
+// of their ranges: sizes 1, 2, odd, a multiple of eight and one either side, 999; centres on
+// and beyond the page edges; every mix mode with a vector row and some without; targets
+// transparent, partial, 0xFF00, 0xFFFF and mixed; masks fully or partly selected or off;
+// texture, grit, opacity, solid mode, a smaller footprint and the write protections. The
+// specialised loop paints what the literal loop paints, on every path.
+TEST_F(EdgeDabPage, VectorRowsMatchLiteralLoopAtTheEdges) {
+    EngineState& s = engine();
+    const int sizes[] = {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 24, 31, 33, 64, 999};
+    const int modes[] = {32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 47, 48, 252, 340, 100};
+    const uint16_t alphas[] = {0, 0xFF00, 0xFFFF};
+    orv::testing::onEveryCpuPath([&](CpuPath) {
+        EngineRandom rnd;
+        rnd.seed(77);
+        auto pick = [&](int n) { return static_cast<int>(rnd.next() % n); };
+        auto value16 = [&] { return static_cast<uint16_t>(pick(4) == 0 ? 65535 : (rnd.next() << 1) | pick(2)); };
+        for (size_t i = 0; i < s.brush.shapeBuffer.size(); ++i)
+            s.brush.shapeBuffer[i] = static_cast<uint16_t>(pick(5) == 0 ? 0 : pick(2) ? 65535 : value16());
+        for (int iter = 0; iter < 500; ++iter) {
+            const int size = sizes[pick(std::size(sizes))];
+            ORV_SetSize(size);
+            if (pick(5) == 0) ORV_SetScaleSize(1 + pick(size));
+            const int edgesX[] = {-size / 2 - 1, -size / 2, 0, 1, EW - 1, EW, EW + size / 2, pick(EW)};
+            const int edgesY[] = {-size / 2 - 1, -size / 2, 0, 1, EH - 1, EH, EH + size / 2, pick(EH)};
+            const int x = edgesX[pick(std::size(edgesX))], y = edgesY[pick(std::size(edgesY))];
+            const int alphaKind = pick(5);  // 0..2: one value, 3: random partial, 4: mixed per pixel
+            Buffer<uint16_t>& layer = s.page.layers.slots[2].pixels;
+            for (size_t i = 0; i < layer.size(); i += 4) {
+                for (int c = 0; c < 3; ++c) layer[i + c] = value16();
+                const int k = alphaKind == 4 ? pick(4) : alphaKind;
+                layer[i + 3] = k < 3 ? alphas[k] : static_cast<uint16_t>(1 + pick(65534));
+            }
+            switch (pick(3)) {
+                case 0: s.page.mask.fillBytes(0xFF), s.page.maskActive = 1; break;  // fully selected
+                case 1:
+                    for (size_t i = 0; i < s.page.mask.size(); ++i)
+                        s.page.mask[i] = static_cast<uint16_t>(pick(2) ? 65535 : pick(3) ? value16() : 0);
+                    s.page.maskActive = 1;
+                    break;
+                default: s.page.maskActive = 0;
+            }
+            if (pick(3) == 0) {
+                s.page.texture.allocate(EW * EH);
+                for (size_t i = 0; i < EW * EH; ++i) s.page.texture[i] = static_cast<uint8_t>(pick(2) ? 255 : pick(256));
+            } else {
+                s.page.texture.release();
+            }
+            ORV_SetMixMode(modes[pick(std::size(modes))], pick(257));
+            ORV_SetAlpha(pick(2) ? 100 : pick(100));
+            ORV_SetSolidBrushMode(pick(6) == 0);
+            ORV_SetDensity(pick(257));
+            s.brush.settings.gritCellSize = pick(3) == 0 ? 3 : 0;
+            s.brush.settings.drawingLength = pick(2);
+            ORV_SetRotateBrushMode(pick(8) == 0, pick(360));
+            ORV_SetAlphaLocked(pick(8) == 0);
+            ORV_SetColorLocked(pick(8) == 0);
+            ORV_SetBlobLocked(pick(8) == 0);
+            ORV_SetAlphaLevel(pick(8) == 0 ? value16() : 0);
+            if (pick(8) == 0) ORV_SetEraseModeOn();
+            const int r = value16(), g = value16(), bl = value16();
+
+            const std::vector<uint16_t> start(layer.data(), layer.data() + layer.size());
+            const EngineRandom random = s.brush.random;
+            const BrushSettings settings = s.brush.settings;
+            const GritCursor gritAt = s.brush.currentGrit;
+            drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Literal);
+            const std::vector<uint16_t> literal(layer.data(), layer.data() + layer.size());
+            const uint32_t literalRandom = s.brush.random.state;
+            std::memcpy(layer.data(), start.data(), start.size() * 2);
+            s.brush.random = random, s.brush.settings = settings, s.brush.currentGrit = gritAt;
+            drawDabGrit(s.page, s.brush, x, y, r, g, bl, DabLoop::Fast);
+            ASSERT_EQ(s.brush.random.state, literalRandom) << "iteration " << iter;
+            for (size_t i = 0; i < literal.size(); ++i)
+                ASSERT_EQ(literal[i], layer[i]) << std::hex << "iteration " << std::dec << iter << " size " << size << " at ("
+                                                << x << ", " << y << ") mode " << settings.mixMode << " channel " << i % 4
+                                                << " of pixel (" << (i / 4) % EW << ", " << i / 4 / EW << ")";
+        }
+    });
+}
+
+// Page-sized buffers come aligned for huge pages; small ones from the heap. Sizes above the
+// machine's memory are still refused before any allocation.
+TEST(Buffers, LargeBuffersAlignedAndOversizedOnesRefused) {
+    Buffer<uint16_t> large, small;
+    large.allocateZeroed(kLargeBufferBytes / 2 + 3);
+    small.allocateZeroed(100);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large.data()) % kLargeBufferBytes, 0u);
+    EXPECT_EQ(large[kLargeBufferBytes / 2 + 2], 0);
+    EXPECT_EQ(small.size(), 100u);
+    Buffer<uint8_t> empty;
+    empty.allocate(0);
+    EXPECT_TRUE(empty);
+    Buffer<uint8_t> huge;
+    EXPECT_THROW(huge.allocate(maxBufferBytes() + 1), std::bad_alloc);
+    EXPECT_FALSE(huge);
+    Buffer<uint16_t> moved = std::move(large);
+    EXPECT_EQ(moved.size(), kLargeBufferBytes / 2 + 3);
 }
 
 TEST_F(DabPage, ColourLowByteDroppedAndTransparentAndOpaqueTargets) {

@@ -2,9 +2,14 @@
 // texture, mask, rotation), and takes the row mixer the dab's mix-mode row picks for its
 // working-colour branch and write protections (dab_fast_rows.h); each row first computes the
 // coverage of every footprint column, then mixes the covered pixels with arithmetic only.
+// On the AVX2 path the coverage of unrotated dabs and the mixers of one-colour dabs with the
+// plain write-back (the over rule and the per-channel mix colours) take eight columns per
+// step (dab_vector.h); every other dab keeps the scalar rows, which stay the reference.
 #include <vector>
 
 #include "brush/dab_internal.h"
+#include "brush/dab_vector.h"
+#include "core/cpu_features.h"
 
 namespace orv::dab {
 
@@ -50,6 +55,35 @@ CoverageFn pickCoverage(const Dab& d) {
     return d.grit ? pickCoverage1<true>(d.texture, d.mask, d.rotate) : pickCoverage1<false>(d.texture, d.mask, d.rotate);
 }
 
+// The vector mix-colour rows by the scalar formula they mirror.
+struct ChannelMixRow {
+    PixelMixFn scalar;
+    avx2::ChannelMix vector;
+};
+const ChannelMixRow kChannelMixRows[] = {
+    {&High<PerChannel<mix::screen>>::mix, avx2::ChannelMix::screen},
+    {&High<PerChannel<mix::darken>>::mix, avx2::ChannelMix::darken},
+    {&High<PerChannel<mix::lighten>>::mix, avx2::ChannelMix::lighten},
+    {&High<PerChannel<mix::difference>>::mix, avx2::ChannelMix::difference},
+    {&High<PerChannel<mix::negation>>::mix, avx2::ChannelMix::negation},
+    {&High<PerChannel<mix::exclusion>>::mix, avx2::ChannelMix::exclusion},
+    {&High<PerChannel<mix::overlay>>::mix, avx2::ChannelMix::overlay},
+    {&High<PerChannel<mix::hardLight>>::mix, avx2::ChannelMix::hardLight},
+    {&High<PerChannel<mix::add>>::mix, avx2::ChannelMix::add},
+    {&High<PerChannel<mix::subtract>>::mix, avx2::ChannelMix::subtract},
+};
+
+// The AVX2 row mixer for the dab, or null where its mix has no vector form: one working
+// colour for the whole dab (no pickup, no pixel variation) and the plain write-back, with
+// the over rule or a per-channel mix colour.
+MixRowFn vectorMixer(const Dab& d) {
+    if (d.pickup || d.variation() || !d.plainWrite()) return nullptr;
+    if (d.mix->kind == MixKind::LayerRules) return d.mix->overRule ? avx2::overRow : nullptr;
+    for (const ChannelMixRow& r : kChannelMixRows)
+        if (d.mix->literal == r.scalar) return avx2::channelMixRow(r.vector);
+    return nullptr;
+}
+
 }  // namespace
 
 void paintFast(Dab& d) {
@@ -61,11 +95,17 @@ void paintFast(Dab& d) {
         }
         return;
     }
-    const CoverageFn coverage = pickCoverage(d);
-    const MixRowFn mixer = d.mix->fast(d);
+    CoverageFn coverage = pickCoverage(d);
+    MixRowFn mixer = d.mix->fast(d);
+    if (cpuPath() == CpuPath::avx2) {
+        if (!d.rotate) coverage = avx2::coverageRow(d.grit, d.texture, d.mask);
+        if (const MixRowFn m = vectorMixer(d)) mixer = m;
+    }
+    // Rows padded to whole blocks of eight for the vector rows.
+    const size_t padded = (static_cast<size_t>(count) + 7) & ~size_t{7};
     thread_local std::vector<uint32_t> v;
     thread_local std::vector<int32_t> idx;
-    if (v.size() < static_cast<size_t>(count)) v.resize(count), idx.resize(count);
+    if (v.size() < padded) v.resize(padded), idx.resize(padded);
     for (int32_t py = d.pyBegin, k = d.k0; py < d.pyEnd; ++py, ++k) {
         const int32_t sr = d.scale[k];
         d.colorVary.startRow(*d.rnd, d.N, d.B);

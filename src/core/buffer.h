@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace orv {
 
@@ -31,8 +32,24 @@ inline size_t checkedSize(long long a, long long b, long long c = 1, long long d
 // fails the same way on every allocator.
 size_t maxBufferBytes() noexcept;
 
+// Allocations of at least kLargeBufferBytes (page layers and planes) are aligned to it and
+// offered to the kernel for transparent huge pages: a dab touching scattered rows then walks
+// far fewer page-table entries. Smaller ones come from the ordinary heap.
+inline constexpr size_t kLargeBufferBytes = size_t{2} << 20;
+// Raw storage of `bytes` bytes by that rule; throws std::bad_alloc on failure. Released
+// with the same size.
+void* allocateBufferBytes(size_t bytes);
+void releaseBufferBytes(void* p, size_t bytes) noexcept;
+// Whether large buffers get the huge-page advice (they stay aligned either way): on unless
+// the environment sets ORV_HUGEPAGES=0; benchmarks compare both with useHugePages, which
+// applies to later allocations.
+void useHugePages(bool on) noexcept;
+bool hugePagesUsed() noexcept;
+
 template <class T>
 class Buffer {
+    static_assert(std::is_trivial_v<T>, "buffers hold plain pixel values, never constructed");
+
 public:
     Buffer() = default;
     Buffer(Buffer&&) noexcept = default;
@@ -43,7 +60,8 @@ public:
     void allocate(size_t n) {
         release();
         if (n > maxBufferBytes() / sizeof(T)) throw std::bad_alloc();
-        p_.reset(new T[n]);
+        p_.reset(static_cast<T*>(allocateBufferBytes(n * sizeof(T))));
+        p_.get_deleter().bytes = n * sizeof(T);
         n_ = n;
     }
     void allocateZeroed(size_t n) {
@@ -63,11 +81,15 @@ public:
     size_t size() const noexcept { return p_ ? n_ : 0; }
     size_t bytes() const noexcept { return size() * sizeof(T); }
     explicit operator bool() const noexcept { return p_ != nullptr; }
-    T& operator[](size_t i) noexcept { return p_[i]; }
-    const T& operator[](size_t i) const noexcept { return p_[i]; }
+    T& operator[](size_t i) noexcept { return p_.get()[i]; }
+    const T& operator[](size_t i) const noexcept { return p_.get()[i]; }
 
 private:
-    std::unique_ptr<T[]> p_;
+    struct Release {
+        size_t bytes = 0;
+        void operator()(T* p) const noexcept { releaseBufferBytes(p, bytes); }
+    };
+    std::unique_ptr<T, Release> p_;
     size_t n_ = 0;
 };
 

@@ -1,0 +1,310 @@
+// AVX2 rows of the specialised dab loop: eight footprint columns per step. Every lane does
+// the scalar row's operations on unsigned 32-bit values (products wrap, shifts are logical),
+// and the over rule's last division runs in double precision like the scalar divExact, so
+// each lane gives the scalar pixel. Only the plain data of the Dab record is read here; no
+// inline function of the scalar headers is called, so none is compiled for AVX2 here.
+#include <immintrin.h>
+
+#include "brush/dab_internal.h"
+#include "brush/dab_vector.h"
+
+namespace orv::dab::avx2 {
+
+namespace {
+
+using V = __m256i;
+
+// Columns of the block starting at column j of count (1..8). Written here rather than taken
+// from the standard library, so that no shared inline function is compiled for AVX2.
+inline int blockWidth(int32_t count, int32_t j) { return count - j < 8 ? count - j : 8; }
+
+inline V splat(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
+inline V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
+inline V shr(V a, int n) { return _mm256_srli_epi32(a, n); }
+inline V add(V a, V b) { return _mm256_add_epi32(a, b); }
+inline V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
+// Lane-wise c ? a : b for an all-ones/all-zeros mask c.
+inline V pick(V c, V a, V b) { return _mm256_blendv_epi8(b, a, c); }
+inline V eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+inline V geU(V a, V b) { return eq(_mm256_max_epu32(a, b), a); }  // a >= b, unsigned
+inline V ltS(V a, V b) { return _mm256_cmpgt_epi32(b, a); }        // a < b, both below 2^31
+inline V iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+// Lanes below n (0..8) set.
+inline V lanesBelow(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), iota()); }
+
+// x / 65535 = (x + 1 + (x >> 16)) >> 16 for x <= 65535^2.
+inline V div65535(V x) { return shr(add(add(x, splat(1)), shr(x, 16)), 16); }
+
+// n / d truncated for unsigned n and 0 < d < 2^16, through doubles as the scalar does:
+// the conversions are exact and the division is the same IEEE operation.
+inline __m128i divHalf(__m128i n, __m128i d) {
+    const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256d two31 = _mm256_set1_pd(2147483648.0);
+    const __m256d nd = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_xor_si128(n, sign)), two31);
+    const __m256d q = _mm256_round_pd(_mm256_div_pd(nd, _mm256_cvtepi32_pd(d)), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    return _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_sub_pd(q, two31)), sign);
+}
+inline V divExact(V n, V d) {
+    return _mm256_set_m128i(divHalf(_mm256_extracti128_si256(n, 1), _mm256_extracti128_si256(d, 1)),
+                            divHalf(_mm256_castsi256_si128(n), _mm256_castsi256_si128(d)));
+}
+
+// ---- Coverage ----------------------------------------------------------------------------
+
+// Eight values of an array at the lanes' indices; lanes outside `use` read nothing and hold 0.
+template <class T>
+inline V gatherLanes(const T* base, V index, V use) {
+    alignas(32) int32_t i[8], u[8], out[8];
+    _mm256_store_si256(reinterpret_cast<V*>(i), index);
+    _mm256_store_si256(reinterpret_cast<V*>(u), use);
+    for (int k = 0; k < 8; ++k) out[k] = u[k] ? static_cast<int32_t>(base[i[k]]) : 0;
+    return _mm256_load_si256(reinterpret_cast<const V*>(out));
+}
+inline V load8x16(const uint16_t* p) { return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
+inline V load8x8(const uint8_t* p) { return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
+
+// Coverage of every footprint column: grit test, shape value, opacity, texture, mask, solid;
+// 0 marks a skipped column. A block of eight columns reads the shape, grit, texture and mask
+// with one load each when its shape columns are consecutive and it lies inside the row;
+// otherwise value by value, only where the scalar row reads.
+template <bool Grit, bool Texture, bool Mask>
+void coverage(const Dab& d, int32_t py, int32_t sr, uint32_t* vOut, int32_t* idxOut) {
+    const int32_t count = d.pxEnd - d.pxBegin;
+    const size_t pix0 = static_cast<size_t>(py) * d.W + d.pxBegin;
+    const uint8_t* tex = Texture ? d.texture + pix0 : nullptr;
+    const uint16_t* mask = Mask ? d.mask + pix0 : nullptr;
+    const int32_t rowBase = sr * d.B;
+    const V bc0 = splat(static_cast<uint32_t>(d.bc0)), B = splat(static_cast<uint32_t>(d.B));
+    const V density = splat(static_cast<uint32_t>(d.density)), factor = splat(d.alphaFactor);
+    const V zero = _mm256_setzero_si256(), full = splat(65535);
+    for (int32_t j = 0; j < count; j += 8) {
+        const int32_t n = blockWidth(count, j);
+        const V inRow = lanesBelow(n);
+        const V scale = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const V*>(d.scale + j))
+                               : gatherLanes(d.scale + j, iota(), inRow);
+        const V col = add(scale, bc0);
+        const V valid = _mm256_and_si256(inRow, ltS(col, B));
+        const V idx = pick(valid, add(splat(static_cast<uint32_t>(rowBase)), col), splat(0xFFFFFFFFu));
+        _mm256_storeu_si256(reinterpret_cast<V*>(idxOut + j), idx);
+        const int32_t i0 = _mm256_extract_epi32(idx, 0);
+        // One load per plane when all eight columns are valid and consecutive.
+        const bool run = n == 8 && _mm256_movemask_epi8(valid) == -1 &&
+                         _mm256_movemask_epi8(eq(idx, add(splat(static_cast<uint32_t>(i0)), iota()))) == -1;
+        V use = valid;
+        if (Grit) {
+            const V g = run ? load8x8(d.grit + i0) : gatherLanes(d.grit, idx, valid);
+            use = _mm256_andnot_si256(_mm256_cmpgt_epi32(g, density), use);
+        }
+        V c = run ? load8x16(d.shape + i0) : gatherLanes(d.shape, idx, use);
+        if (d.alphaScale) c = shr(mul(c, factor), 7);
+        if (Texture) {
+            const V t = n == 8 ? load8x8(tex + j) : gatherLanes(tex + j, iota(), inRow);
+            c = pick(ltS(t, splat(255)), shr(mul(c, t), 8), c);
+        }
+        if (Mask) {
+            const V m = n == 8 ? load8x16(mask + j) : gatherLanes(mask + j, iota(), inRow);
+            c = pick(ltS(m, full), shr(mul(c, m), 16), c);
+        }
+        if (d.solid) c = _mm256_andnot_si256(eq(c, zero), full);
+        _mm256_storeu_si256(reinterpret_cast<V*>(vOut + j), _mm256_and_si256(c, use));
+    }
+}
+
+// ---- Pixels ------------------------------------------------------------------------------
+
+// Eight RGBA16 pixels as four planes of 32-bit lanes.
+struct Pixels {
+    V r, g, b, a;
+};
+
+// Loads the pixels of the lanes below n (the others read nothing).
+inline void loadPixels(const uint16_t* p, int n, V raw[2]) {
+    if (n == 8) {
+        raw[0] = _mm256_loadu_si256(reinterpret_cast<const V*>(p));
+        raw[1] = _mm256_loadu_si256(reinterpret_cast<const V*>(p + 16));
+        return;
+    }
+    const __m256i first = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), _mm256_setr_epi64x(0, 1, 2, 3));
+    const __m256i second = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), _mm256_setr_epi64x(4, 5, 6, 7));
+    raw[0] = _mm256_maskload_epi64(reinterpret_cast<const long long*>(p), first);
+    raw[1] = _mm256_maskload_epi64(reinterpret_cast<const long long*>(p + 16), second);
+}
+inline void storePixels(uint16_t* p, int n, const V raw[2]) {
+    if (n == 8) {
+        _mm256_storeu_si256(reinterpret_cast<V*>(p), raw[0]);
+        _mm256_storeu_si256(reinterpret_cast<V*>(p + 16), raw[1]);
+        return;
+    }
+    const __m256i first = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), _mm256_setr_epi64x(0, 1, 2, 3));
+    const __m256i second = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), _mm256_setr_epi64x(4, 5, 6, 7));
+    _mm256_maskstore_epi64(reinterpret_cast<long long*>(p), first, raw[0]);
+    _mm256_maskstore_epi64(reinterpret_cast<long long*>(p + 16), second, raw[1]);
+}
+
+// [RG0 BA0 RG1 BA1 ...] (32-bit halves of each pixel) to planes and back.
+inline Pixels unpack(const V raw[2]) {
+    const V byHalf = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const V x = _mm256_permutevar8x32_epi32(raw[0], byHalf), y = _mm256_permutevar8x32_epi32(raw[1], byHalf);
+    const V rg = _mm256_permute2x128_si256(x, y, 0x20), ba = _mm256_permute2x128_si256(x, y, 0x31);
+    const V low = splat(0xFFFF);
+    return {_mm256_and_si256(rg, low), shr(rg, 16), _mm256_and_si256(ba, low), shr(ba, 16)};
+}
+inline void pack(const Pixels& q, V raw[2]) {
+    const V rg = _mm256_or_si256(q.r, _mm256_slli_epi32(q.g, 16)), ba = _mm256_or_si256(q.b, _mm256_slli_epi32(q.a, 16));
+    const V byPixel = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    raw[0] = _mm256_permutevar8x32_epi32(_mm256_permute2x128_si256(rg, ba, 0x20), byPixel);
+    raw[1] = _mm256_permutevar8x32_epi32(_mm256_permute2x128_si256(rg, ba, 0x31), byPixel);
+}
+
+// The row frame: blocks of eight columns; blocks without coverage are not read; lanes without
+// coverage keep their pixel. Mix(v, in) returns the mixed pixels of every lane (low 16 bits
+// of each plane are written, as the scalar row's casts do).
+template <class Mix>
+inline void eachBlock(const Dab& d, uint16_t* row, const uint32_t* v, Mix&& mixBlock) {
+    const int32_t count = d.pxEnd - d.pxBegin;
+    uint16_t* p = row + static_cast<size_t>(d.pxBegin) * 4;
+    const V zero = _mm256_setzero_si256(), low = splat(0xFFFF);
+    for (int32_t j = 0; j < count; j += 8, p += 32) {
+        const int n = blockWidth(count, j);
+        const V vv = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const V*>(v + j)), lanesBelow(n));
+        if (_mm256_testz_si256(vv, vv)) continue;
+        V raw[2];
+        loadPixels(p, n, raw);
+        const Pixels in = unpack(raw);
+        Pixels out = mixBlock(vv, in);
+        const V skip = eq(vv, zero);
+        out.r = pick(skip, in.r, _mm256_and_si256(out.r, low));
+        out.g = pick(skip, in.g, _mm256_and_si256(out.g, low));
+        out.b = pick(skip, in.b, _mm256_and_si256(out.b, low));
+        out.a = pick(skip, in.a, _mm256_and_si256(out.a, low));
+        pack(out, raw);
+        storePixels(p, n, raw);
+    }
+}
+
+// ---- The over rule ---------------------------------------------------------------------
+
+// t = V A' / 65535; over a transparent pixel the working colour with alpha (V A') >> 16;
+// else Aout = Ad + (65535 - Ad) t / 65535 and
+// Cout = (((Cd Ad) >> 16) (65535 - t) / 65535 + (t C') >> 16) x 65535 / Aout, where over an
+// opaque pixel the last multiply-divide returns the sum itself (Aout = 65535).
+struct OverMix {
+    V w[3], wa;
+    explicit OverMix(const Dab& d) : w{splat(d.c0[0]), splat(d.c0[1]), splat(d.c0[2])}, wa(splat(d.c0[3])) {}
+
+    Pixels operator()(V v, const Pixels& in) const {
+        const V full = splat(65535), zero = _mm256_setzero_si256();
+        const V ad = in.a;
+        const V vw = mul(v, wa);
+        const V t = div65535(vw), rest = sub(full, t);
+        const V transparent = eq(ad, zero), opaque = eq(ad, full);
+        const V aOut = add(ad, div65535(mul(sub(full, ad), t)));
+        const V cd[3] = {in.r, in.g, in.b};
+        V sum[3];
+        for (int i = 0; i < 3; ++i) sum[i] = add(div65535(mul(shr(mul(cd[i], ad), 16), rest)), shr(mul(t, w[i]), 16));
+        // The division only where some lane's backdrop is partly transparent.
+        const V partial = _mm256_andnot_si256(_mm256_or_si256(transparent, opaque), _mm256_set1_epi32(-1));
+        if (!_mm256_testz_si256(partial, partial)) {
+            const V divisor = pick(partial, aOut, splat(1));
+            for (int i = 0; i < 3; ++i) sum[i] = pick(partial, divExact(mul(sum[i], full), divisor), sum[i]);
+        }
+        Pixels out;
+        out.r = pick(transparent, w[0], sum[0]);
+        out.g = pick(transparent, w[1], sum[1]);
+        out.b = pick(transparent, w[2], sum[2]);
+        out.a = pick(transparent, shr(vw, 16), aOut);
+        return out;
+    }
+};
+
+// ---- The modes above 33 with a per-channel formula -------------------------------------
+
+// f(Cb, C') per mode, as in mix_modes.h.
+template <ChannelMix M>
+inline V channel(V cb, V cp) {
+    const V full = splat(65535);
+    if constexpr (M == ChannelMix::screen) return sub(full, shr(mul(sub(full, cb), sub(full, cp)), 16));
+    if constexpr (M == ChannelMix::darken) return _mm256_min_epu32(cb, cp);
+    if constexpr (M == ChannelMix::lighten) return _mm256_max_epu32(cb, cp);
+    if constexpr (M == ChannelMix::difference) return pick(_mm256_cmpgt_epi32(cb, cp), sub(cb, cp), sub(cp, cb));
+    if constexpr (M == ChannelMix::negation) return sub(full, _mm256_abs_epi32(sub(sub(full, cb), cp)));
+    if constexpr (M == ChannelMix::exclusion) return sub(add(cb, cp), shr(mul(cb, cp), 15));
+    if constexpr (M == ChannelMix::overlay)
+        return pick(ltS(cb, splat(32767)), shr(mul(cb, cp), 15), sub(full, shr(mul(sub(full, cb), sub(full, cp)), 15)));
+    if constexpr (M == ChannelMix::hardLight)
+        return pick(ltS(cp, splat(32767)), shr(mul(cb, cp), 15), sub(full, shr(mul(sub(full, cb), sub(full, cp)), 15)));
+    if constexpr (M == ChannelMix::add) return _mm256_min_epu32(add(cb, cp), full);
+    if constexpr (M == ChannelMix::subtract) {
+        const V s = add(cb, cp);
+        return pick(_mm256_cmpgt_epi32(s, full), sub(s, full), _mm256_setzero_si256());
+    }
+}
+
+// Backdrop (the working colour over a transparent pixel, mixed in by
+// k = min(3 (((65535 - Ad) V) >> 16), 65535) over a partly transparent one), the mode's lerp
+// with the mix amount, then the coverage mix: full coverage takes the mix colour and A';
+// otherwise Cout = min((((V Cm) >> 8 + ((65536 - V) Cb) >> 8) >> 8) + 1, 65535) and
+// Aout = ((V A') >> 8 + ((65536 - V) Ad) >> 8) >> 8.
+template <ChannelMix M>
+struct ChannelFrame {
+    V w[3], wa, a, ar;
+    explicit ChannelFrame(const Dab& d)
+        : w{splat(d.c0[0]), splat(d.c0[1]), splat(d.c0[2])}, wa(splat(d.c0[3])), a(splat(d.a)), ar(splat(d.ar)) {}
+
+    Pixels operator()(V v, const Pixels& in) const {
+        const V full = splat(65535), zero = _mm256_setzero_si256(), v1 = splat(65536);
+        const V ad = in.a;
+        const V transparent = eq(ad, zero), opaque = eq(ad, full);
+        const V k = _mm256_min_epu32(mul(splat(3), shr(mul(sub(full, ad), v), 16)), full);
+        const V kr = sub(full, k);
+        const V whole = geU(v, full), rv = sub(v1, v);
+        const V cd[3] = {in.r, in.g, in.b};
+        V c[3];
+        for (int i = 0; i < 3; ++i) {
+            const V mixed = shr(add(shr(mul(kr, cd[i]), 8), shr(mul(k, w[i]), 8)), 8);
+            const V cb = pick(transparent, w[i], pick(opaque, cd[i], mixed));
+            const V cm = shr(add(shr(mul(a, channel<M>(cb, w[i])), 4), shr(mul(ar, w[i]), 4)), 4);
+            const V blended = _mm256_min_epu32(add(shr(add(shr(mul(v, cm), 8), shr(mul(rv, cb), 8)), 8), splat(1)), full);
+            c[i] = pick(whole, cm, blended);
+        }
+        const V alpha = shr(add(shr(mul(v, wa), 8), shr(mul(rv, ad), 8)), 8);
+        return {c[0], c[1], c[2], pick(whole, wa, alpha)};
+    }
+};
+
+template <ChannelMix M>
+void channelRow(Dab& d, uint16_t* row, const uint32_t* v, const int32_t*) {
+    eachBlock(d, row, v, ChannelFrame<M>(d));
+}
+
+template <bool G, bool T>
+CoverageFn coverage2(bool mask) {
+    return mask ? coverage<G, T, true> : coverage<G, T, false>;
+}
+
+}  // namespace
+
+CoverageFn coverageRow(bool grit, bool texture, bool mask) noexcept {
+    if (grit) return texture ? coverage2<true, true>(mask) : coverage2<true, false>(mask);
+    return texture ? coverage2<false, true>(mask) : coverage2<false, false>(mask);
+}
+
+void overRow(Dab& d, uint16_t* row, const uint32_t* v, const int32_t*) { eachBlock(d, row, v, OverMix(d)); }
+
+MixRowFn channelMixRow(ChannelMix m) noexcept {
+    switch (m) {
+        case ChannelMix::screen: return channelRow<ChannelMix::screen>;
+        case ChannelMix::darken: return channelRow<ChannelMix::darken>;
+        case ChannelMix::lighten: return channelRow<ChannelMix::lighten>;
+        case ChannelMix::difference: return channelRow<ChannelMix::difference>;
+        case ChannelMix::negation: return channelRow<ChannelMix::negation>;
+        case ChannelMix::exclusion: return channelRow<ChannelMix::exclusion>;
+        case ChannelMix::overlay: return channelRow<ChannelMix::overlay>;
+        case ChannelMix::hardLight: return channelRow<ChannelMix::hardLight>;
+        case ChannelMix::add: return channelRow<ChannelMix::add>;
+        case ChannelMix::subtract: return channelRow<ChannelMix::subtract>;
+    }
+    return nullptr;
+}
+
+}  // namespace orv::dab::avx2
