@@ -108,6 +108,16 @@ struct Wmf : Bytes {
         rec(0x02FA, {5, 0, 0, 0, 0});
         return rec(0x012D, {slot + 1});
     }
+    // The 2 x 1 bitmap (left red, right green) stretched onto the logical rectangle.
+    Wmf& bitmap(int32_t x, int32_t y, int32_t w, int32_t h) {
+        u32(3 + 2 + 1 + 8 + 20 + 4);
+        u16(0x0F43);
+        u32(0x00CC0020u);
+        for (int32_t v : {0, 1, 2, 0, 0, h, w, y, x}) u16(v);
+        for (uint32_t v : {40u, 2u, 1u, 1u | 24u << 16, 0u, 8u, 0u, 0u, 0u, 0u}) u32(v);
+        for (int v : {0, 0, 255, 0, 255, 0, 0, 0}) b.push_back(uint8_t(v));
+        return *this;
+    }
     Wmf& close() {
         rec(0, {});
         set32(header + 6, uint32_t((b.size() - header) / 2));
@@ -172,13 +182,13 @@ TEST(MetafileDrawing, EnhancedMappingAndBoundsOffset) {
 
 // Bitmap records in a drawing are drawn in record order with the vector records.
 TEST(MetafileDrawing, EnhancedBitmapUnderARectangle) {
-    Emf e(0, 0, 39, 19);
-    e.bitmap(0, 0, 40, 20).brush(1, kBlue).rect(15, 5, 25, 15).close();
+    Emf e(0, 0, 39, 29);
+    e.bitmap(0, 0, 40, 30).brush(1, kBlue).rect(15, 10, 25, 20).close();  // stretched unevenly
     RgbaImage img;
     ASSERT_TRUE(readImage(e.span(), kWhite, img));
     EXPECT_EQ(img.width, 40);
-    EXPECT_EQ(img.height, 20);
-    expectPixels(img, {{3, 3, kRed}, {4, 17, kRed}, {36, 3, kGreen}, {35, 17, kGreen}, {20, 10, kBlue}});
+    EXPECT_EQ(img.height, 30);
+    expectPixels(img, {{3, 1, kRed}, {4, 28, kRed}, {36, 1, kGreen}, {35, 28, kGreen}, {20, 15, kBlue}});
 }
 
 TEST(MetafileDrawing, WindowsPolygonOnThePlaceableBox) {
@@ -194,6 +204,16 @@ TEST(MetafileDrawing, WindowsPolygonOnThePlaceableBox) {
     // The triangle (10,10) (54,10) (32,42) in pixels.
     expectPixels(img, {{32, 15, kRed}, {32, 35, kRed}, {16, 12, kRed}, {5, 5, kWhite}, {12, 35, kWhite},
                        {52, 35, kWhite}, {32, 46, kWhite}});
+}
+
+TEST(MetafileDrawing, WindowsBitmapUnderARectangle) {
+    Wmf w(true, 400, 300, 960);  // 40 x 30 pixels
+    w.window(0, 0, 400, 300).bitmap(0, 0, 400, 300).brush(0, kBlue).rec(0x041B, {200, 250, 100, 150}).close();
+    RgbaImage img;
+    ASSERT_TRUE(readImage(w.span(), kWhite, img));
+    EXPECT_EQ(img.width, 40);
+    EXPECT_EQ(img.height, 30);
+    expectPixels(img, {{3, 1, kRed}, {4, 28, kRed}, {36, 1, kGreen}, {35, 28, kGreen}, {20, 15, kBlue}});
 }
 
 // Without a placeable header the window extent is the size; the mapping mode and an

@@ -8,6 +8,18 @@
 #include <cstring>
 
 namespace orv {
+namespace {
+
+// Metafile bitmaps are stretched to their destination rectangle, while an SVG image keeps
+// its aspect ratio unless told otherwise: every image is told to fill its box.
+void imagesFillTheirBox(std::string& svg) {
+    for (size_t at = svg.find("<image"); at != std::string::npos; at = svg.find("<image", at + 1)) {
+        const size_t end = svg.find('>', at), par = svg.find("preserveAspectRatio", at);
+        if (par == std::string::npos || par > end) svg.insert(at + 6, " preserveAspectRatio=\"none\"");
+    }
+}
+
+}  // namespace
 
 bool emfToSvg(ByteSpan in, std::string& svg) {
     // The converter takes mutable pointers; it is handed a copy.
@@ -25,6 +37,7 @@ bool emfToSvg(ByteSpan in, std::string& svg) {
     const int ok = emf2svg(bytes.data(), bytes.size(), &out, &length, &options);
     if (ok && out && length) svg.assign(out, length);
     std::free(out);
+    imagesFillTheirBox(svg);
     return ok && !svg.empty();
 }
 
@@ -130,6 +143,27 @@ std::vector<uint8_t> probeFile(ByteSpan in, const WmfLayout& l, int32_t spanX, i
     return b;
 }
 
+// The SVG device's text as a standard document: the root element gains the SVG and XLink
+// namespaces it leaves out (the renderer refuses the undeclared xlink prefix), and each
+// image loses its transform, which scales and moves again an image its x, y, width and
+// height already place.
+void tidyDeviceSvg(std::string& svg) {
+    const size_t root = svg.find("<svg");
+    if (root != std::string::npos) {
+        if (svg.find("xmlns:xlink=") == std::string::npos)
+            svg.insert(root + 4, " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+        if (svg.find("xmlns=") == std::string::npos) svg.insert(root + 4, " xmlns=\"http://www.w3.org/2000/svg\"");
+    }
+    for (size_t at = svg.find("<image"); at != std::string::npos; at = svg.find("<image", at + 1)) {
+        const size_t end = svg.find('>', at);
+        const size_t t = svg.find("transform=\"", at);
+        if (end == std::string::npos || t == std::string::npos || t > end) continue;
+        const size_t close = svg.find('"', t + 11);
+        if (close == std::string::npos || close > end) continue;
+        svg.erase(t, close + 1 - t);
+    }
+}
+
 bool fitsInt16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 
 // The window's rectangle in the library's device space under the file's final mapping. The
@@ -158,7 +192,11 @@ bool wmfToSvg(ByteSpan in, const WmfLayout& layout, int32_t width, int32_t heigh
         return false;
     wmfD_Rect frame;
     if (!windowInDevice(in, layout, frame)) return false;
-    return WmfSession(std::vector<uint8_t>(in.data, in.data + in.size)).play(frame, width, height, svg);
+    if (!WmfSession(std::vector<uint8_t>(in.data, in.data + in.size)).play(frame, width, height, svg)) return false;
+    tidyDeviceSvg(svg);
+    imagesFillTheirBox(svg);
+    return true;
 }
 
 }  // namespace orv
+
