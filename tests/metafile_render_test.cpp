@@ -257,6 +257,16 @@ TEST(MetafileDrawing, DamagedAndOversizedFilesAreRefused) {
     Wmf wide(true, 32000, 32000, 96);
     bad.push_back({"wmf 32000 square from a few bytes", wide.brush(0, kRed).rec(0x041B, {20, 20, 0, 0}).close().b});
 
+    // Bitmaps whose headers claim more than their bytes hold, beside vector records.
+    Wmf wbmp(true, 400, 300, 960);
+    wbmp.window(0, 0, 400, 300).bitmap(0, 0, 400, 300).brush(0, kBlue).rec(0x041B, {200, 250, 100, 150}).close();
+    wbmp.set32(22 + 18 + 20 + 28 + 32, 0x65707954u);  // colours used
+    bad.push_back({"wmf bitmap palette", wbmp.b});
+    Emf ebmp(0, 0, 39, 29);
+    ebmp.bitmap(0, 0, 40, 30).brush(1, kBlue).rect(15, 10, 25, 20).close();
+    ebmp.set32(88 + 80 + 4, 0x7FFFFFFFu);  // width
+    bad.push_back({"emf bitmap width", ebmp.b});
+
     for (const auto& [name, bytes] : bad) {
         SCOPED_TRACE(name);
         RgbaImage keep;

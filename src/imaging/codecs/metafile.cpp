@@ -27,7 +27,9 @@ enum : uint16_t {
     kWmfOffsetViewportOrg = 0x0211,
     kWmfScaleWindowExt = 0x0410,
     kWmfScaleViewportExt = 0x0412,
+    kWmfDibCreatePatternBrush = 0x0142,
     kWmfDibBitBlt = 0x0940,
+    kWmfSetDiBitsToDevice = 0x0D33,
     kWmfDibStretchBlt = 0x0B41,
     kWmfStretchDib = 0x0F43,
 };
@@ -52,6 +54,40 @@ bool decodeDib(ByteSpan bmi, ByteSpan bits, RgbaImage& out) {
     if (bits.size) std::memcpy(file.data() + offset, bits.data, bits.size);
     ImageHeader h;
     return decodeBmp({file.data(), file.size()}, &out, h);
+}
+
+// True when a device-independent bitmap's info header is one the converters may be handed:
+// a known header size, 1 plane, a usual bit count, a palette of at most 256 entries (and no
+// more than the bytes hold), and a pixel count the bytes can carry (uncompressed rows must
+// fit in bitsAvailable; compressed ones may expand at most 4096 pixels per byte). The
+// converters allocate what a header claims before reading, so a few hostile bytes must not
+// claim gigabytes.
+bool dibLooksSound(ByteSpan info, size_t bitsAvailable) {
+    ByteReader h(info);
+    const uint32_t hsize = h.le32();
+    int64_t w = 0, ht = 0;
+    uint32_t planes = 0, bpp = 0, compression = 0, used = 0;
+    if (hsize == 12) {
+        w = h.le16(), ht = h.le16(), planes = h.le16(), bpp = h.le16();
+    } else if (hsize == 40 || hsize == 52 || hsize == 56 || hsize == 64 || hsize == 108 || hsize == 124) {
+        w = int32_t(h.le32()), ht = int32_t(h.le32()), planes = h.le16(), bpp = h.le16();
+        compression = h.le32();
+        h.skip(12);
+        used = h.le32();
+    } else {
+        return false;
+    }
+    if (!h.ok() || hsize > info.size || planes != 1 || w <= 0 || ht == 0 || ht == INT32_MIN) return false;
+    ht = std::abs(ht);
+    if (used > 256 || used > info.size / 4) return false;
+    if (bpp != 0 && bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+    if (uint64_t(w) * uint64_t(ht) > kMaxImagePixels) return false;
+    if (compression == 0 || compression == 3) {
+        if (bpp == 0) return false;
+        const uint64_t rowBytes = (uint64_t(w) * bpp + 31) / 32 * 4;
+        return rowBytes * uint64_t(ht) <= bitsAvailable;
+    }
+    return plausibleImageSize(w, ht, bitsAvailable, 4096.0);
 }
 
 // Copies the source rectangle of a bitmap, scaled to the destination rectangle (nearest
@@ -146,6 +182,7 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     std::vector<Placed> placed;
     uint64_t held = 0;  // decoded bitmap pixels kept until drawing
     bool vector = false, ended = false;
+    bool vectorRefused = false;  // a bitmap record the converter must not be handed
     size_t at = headerSize;
     while (at + 8 <= in.size) {
         ByteReader rec(in.data + at, in.size - at);
@@ -173,7 +210,10 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
                 pl.dh = int32_t(p.le32());
             }
             pl.dx = int32_t(int64_t(pl.dx) - left), pl.dy = int32_t(int64_t(pl.dy) - top);
-            if (p.ok() && decodeDib(subspan(record, offBmi, cbBmi), subspan(record, offBits, cbBits), pl.bmp)) {
+            const ByteSpan bmi = subspan(record, offBmi, cbBmi), bits = subspan(record, offBits, cbBits);
+            if (!p.ok() || !dibLooksSound(bmi, bits.size)) {
+                vectorRefused = true;
+            } else if (decodeDib(bmi, bits, pl.bmp)) {
                 if ((held += pl.bmp.rgba.size() / 4) > kMaxImagePixels) return false;
                 placed.push_back(std::move(pl));
             }
@@ -184,7 +224,7 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     // Files of bitmap records alone are copied pixel for pixel; anything else is drawn
     // whole, bitmaps included, in record order. A drawing must be complete to its end record.
     if (!vector) return drawPlaced(placed, w, h, in.size, background, out);
-    if (!ended) return false;
+    if (!ended || vectorRefused) return false;
     return drawVector(w, h, in.size, background, out,
                       [&](int32_t, int32_t, std::string& svg) { return emfToSvg(in, svg); });
 }
@@ -220,6 +260,7 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     WmfLayout layout;
     layout.recordsAt = headerAt + 18;
     bool vector = false, ended = false;
+    bool vectorRefused = false;  // a bitmap record the library must not be handed
     size_t at = headerAt + 18;
     while (at + 6 <= in.size) {
         ByteReader rec(in.data + at, in.size - at);
@@ -237,6 +278,11 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
                              fn == kWmfSetViewportOrg || fn == kWmfSetViewportExt || fn == kWmfOffsetWindowOrg ||
                              fn == kWmfOffsetViewportOrg || fn == kWmfScaleWindowExt || fn == kWmfScaleViewportExt;
         if (mapping) layout.mapping.push_back({in.data + at, size});
+        // Bitmap-bearing records: where the bitmap starts after the record's own fields.
+        const size_t dibAt = fn == kWmfStretchDib ? 28 : fn == kWmfDibStretchBlt ? 26 : fn == kWmfDibBitBlt ? 22
+                           : fn == kWmfSetDiBitsToDevice ? 24 : fn == kWmfDibCreatePatternBrush ? 10 : 0;
+        if (dibAt && size >= dibAt + 12 && !dibLooksSound({in.data + at + dibAt, size - dibAt}, size - dibAt))
+            vectorRefused = true;
         if (fn != kWmfSetWindowOrg && fn != kWmfSetWindowExt && fn != kWmfStretchDib && fn != kWmfDibStretchBlt &&
             fn != kWmfDibBitBlt)
             vector = true;
@@ -273,7 +319,7 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     if (boxW <= 0 || boxH <= 0) boxW = std::abs(extX), boxH = std::abs(extY);
     // As for enhanced metafiles: bitmap records alone are copied, anything else is drawn.
     if (vector) {
-        if (!ended) return false;
+        if (!ended || vectorRefused) return false;
         layout.orgX = orgX, layout.orgY = orgY, layout.extX = extX, layout.extY = extY;
         return drawVector(boxW, boxH, in.size, background, out, [&](int32_t w, int32_t h, std::string& svg) {
             return wmfToSvg(in, layout, w, h, svg);
