@@ -204,6 +204,11 @@ TEST(MetafileDrawing, WindowsPolygonOnThePlaceableBox) {
     // The triangle (10,10) (54,10) (32,42) in pixels.
     expectPixels(img, {{32, 15, kRed}, {32, 35, kRed}, {16, 12, kRed}, {5, 5, kWhite}, {12, 35, kWhite},
                        {52, 35, kWhite}, {32, 46, kWhite}});
+    // The header's largest-record field is not trusted: a claim of gigabytes changes nothing.
+    w.set32(w.header + 12, 0x2EFFFFFFu);
+    RgbaImage again;
+    ASSERT_TRUE(readImage(w.span(), kWhite, again));
+    EXPECT_EQ(again.rgba, img.rgba);
 }
 
 TEST(MetafileDrawing, WindowsBitmapUnderARectangle) {

@@ -278,6 +278,7 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
                              fn == kWmfSetViewportOrg || fn == kWmfSetViewportExt || fn == kWmfOffsetWindowOrg ||
                              fn == kWmfOffsetViewportOrg || fn == kWmfScaleWindowExt || fn == kWmfScaleViewportExt;
         if (mapping) layout.mapping.push_back({in.data + at, size});
+        layout.largestRecord = std::max(layout.largestRecord, words);
         // Bitmap-bearing records: where the bitmap starts after the record's own fields.
         const size_t dibAt = fn == kWmfStretchDib ? 28 : fn == kWmfDibStretchBlt ? 26 : fn == kWmfDibBitBlt ? 22
                            : fn == kWmfSetDiBitsToDevice ? 24 : fn == kWmfDibCreatePatternBrush ? 10 : 0;

@@ -4,6 +4,7 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -192,7 +193,12 @@ bool wmfToSvg(ByteSpan in, const WmfLayout& layout, int32_t width, int32_t heigh
         return false;
     wmfD_Rect frame;
     if (!windowInDevice(in, layout, frame)) return false;
-    if (!WmfSession(std::vector<uint8_t>(in.data, in.data + in.size)).play(frame, width, height, svg)) return false;
+    // The library sizes its record buffer from the header's largest-record field: it gets
+    // the measured size, so a few bytes cannot make it allocate gigabytes.
+    std::vector<uint8_t> bytes(in.data, in.data + in.size);
+    const size_t h = layout.recordsAt - 18;
+    for (int i = 0; i < 4; ++i) bytes[h + 12 + i] = uint8_t(layout.largestRecord >> (8 * i));
+    if (!WmfSession(std::move(bytes)).play(frame, width, height, svg)) return false;
     tidyDeviceSvg(svg);
     imagesFillTheirBox(svg);
     return true;

@@ -23,6 +23,7 @@ struct WmfLayout {
     std::vector<ByteSpan> mapping;  // records that set the mapping mode, window or viewport
     int32_t orgX = 0, orgY = 0;    // the window's logical origin and extent after them
     int32_t extX = 0, extY = 0;
+    uint32_t largestRecord = 3;    // in 16-bit words, as measured (the header's own field is not trusted)
 };
 
 // The SVG of a whole Windows metafile at width x height pixels, the window rectangle filling
