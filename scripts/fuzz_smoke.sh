@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-10}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_FUZZ=ON \
   -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz --parallel 2 --target stream_decoder_fuzz paint_script_fuzz
-for t in stream_decoder paint_script; do
+cmake --build build-fuzz --parallel 2 --target stream_decoder_fuzz metafile_fuzz paint_script_fuzz
+# The metafile renderers reach fontconfig, whose process-long cache the leak check ignores.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+for t in stream_decoder metafile paint_script; do
   work=$(mktemp -d)
   cp fuzz/corpus/$t/* "$work"/
   echo "fuzz: $t for ${seconds}s"

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "imaging/codecs/metafile_vector.h"
+#include "imaging/codecs/svg_raster.h"
 
 namespace orv {
 namespace {
@@ -9,14 +13,34 @@ namespace {
 enum : uint32_t {
     kEmrHeader = 1,
     kEmrEof = 14,
+    kEmrGdiComment = 70,
     kEmrSetDiBitsToDevice = 80,
     kEmrStretchDiBits = 81,
 };
-enum : uint16_t { kWmfSetWindowOrg = 0x020B, kWmfSetWindowExt = 0x020C, kWmfDibBitBlt = 0x0940,
-                  kWmfDibStretchBlt = 0x0B41, kWmfStretchDib = 0x0F43 };
+enum : uint16_t {
+    kWmfSetMapMode = 0x0103,
+    kWmfSetWindowOrg = 0x020B,
+    kWmfSetWindowExt = 0x020C,
+    kWmfSetViewportOrg = 0x020D,
+    kWmfSetViewportExt = 0x020E,
+    kWmfOffsetWindowOrg = 0x020F,
+    kWmfOffsetViewportOrg = 0x0211,
+    kWmfScaleWindowExt = 0x0410,
+    kWmfScaleViewportExt = 0x0412,
+    kWmfDibCreatePatternBrush = 0x0142,
+    kWmfDibBitBlt = 0x0940,
+    kWmfSetDiBitsToDevice = 0x0D33,
+    kWmfDibStretchBlt = 0x0B41,
+    kWmfStretchDib = 0x0F43,
+};
 
 // Every metafile canvas stays below this many pixels on a side.
 constexpr int32_t kMaxCanvasSide = 16384;
+// A drawn (vector) canvas holds at most 2^26 pixels (256 MiB of RGBA) and at most 65536
+// pixels for each byte of the file: a few records may rightly fill a large page, but a
+// header of a hundred bytes claiming a poster is refused as too large.
+constexpr uint64_t kMaxDrawnPixels = uint64_t(1) << 26;
+constexpr double kMaxDrawnPixelsPerByte = 65536.0;
 
 // A device-independent bitmap (info header, palette, bits) decoded through the BMP reader.
 bool decodeDib(ByteSpan bmi, ByteSpan bits, RgbaImage& out) {
@@ -30,6 +54,40 @@ bool decodeDib(ByteSpan bmi, ByteSpan bits, RgbaImage& out) {
     if (bits.size) std::memcpy(file.data() + offset, bits.data, bits.size);
     ImageHeader h;
     return decodeBmp({file.data(), file.size()}, &out, h);
+}
+
+// True when a device-independent bitmap's info header is one the converters may be handed:
+// a known header size, 1 plane, a usual bit count, a palette of at most 256 entries (and no
+// more than the bytes hold), and a pixel count the bytes can carry (uncompressed rows must
+// fit in bitsAvailable; compressed ones may expand at most 4096 pixels per byte). The
+// converters allocate what a header claims before reading, so a few hostile bytes must not
+// claim gigabytes.
+bool dibLooksSound(ByteSpan info, size_t bitsAvailable) {
+    ByteReader h(info);
+    const uint32_t hsize = h.le32();
+    int64_t w = 0, ht = 0;
+    uint32_t planes = 0, bpp = 0, compression = 0, used = 0;
+    if (hsize == 12) {
+        w = h.le16(), ht = h.le16(), planes = h.le16(), bpp = h.le16();
+    } else if (hsize == 40 || hsize == 52 || hsize == 56 || hsize == 64 || hsize == 108 || hsize == 124) {
+        w = int32_t(h.le32()), ht = int32_t(h.le32()), planes = h.le16(), bpp = h.le16();
+        compression = h.le32();
+        h.skip(12);
+        used = h.le32();
+    } else {
+        return false;
+    }
+    if (!h.ok() || hsize > info.size || planes != 1 || w <= 0 || ht == 0 || ht == INT32_MIN) return false;
+    ht = std::abs(ht);
+    if (used > 256 || used > info.size / 4) return false;
+    if (bpp != 0 && bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+    if (uint64_t(w) * uint64_t(ht) > kMaxImagePixels) return false;
+    if (compression == 0 || compression == 3) {
+        if (bpp == 0) return false;
+        const uint64_t rowBytes = (uint64_t(w) * bpp + 31) / 32 * 4;
+        return rowBytes * uint64_t(ht) <= bitsAvailable;
+    }
+    return plausibleImageSize(w, ht, bitsAvailable, 4096.0);
 }
 
 // Copies the source rectangle of a bitmap, scaled to the destination rectangle (nearest
@@ -98,6 +156,21 @@ bool drawPlaced(std::vector<Placed>& placed, int64_t w, int64_t h, size_t fileSi
     return true;
 }
 
+// Renders vector records: the converter's SVG drawn over a canvas of the background colour.
+// The canvas stays opaque: the background is, and drawing only blends over it.
+template <typename ToSvg>
+bool drawVector(int64_t w, int64_t h, size_t fileSize, uint32_t background, RgbaImage& out, ToSvg toSvg) {
+    if (w <= 0 || h <= 0 || uint64_t(w) * uint64_t(h) > kMaxDrawnPixels ||
+        !plausibleImageSize(w, h, fileSize, kMaxDrawnPixelsPerByte))
+        return false;
+    RgbaImage canvas;
+    if (!newCanvas(canvas, w, h, background)) return false;
+    std::string svg;
+    if (!toSvg(int32_t(w), int32_t(h), svg) || !drawSvgOnto(svg, canvas)) return false;
+    out = std::move(canvas);
+    return true;
+}
+
 }  // namespace
 
 bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
@@ -108,13 +181,19 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     if (!r.ok() || headerSize < 88 || headerSize > in.size || headerSize % 4) return false;
     std::vector<Placed> placed;
     uint64_t held = 0;  // decoded bitmap pixels kept until drawing
+    bool vector = false, ended = false;
+    bool vectorRefused = false;  // a bitmap record the converter must not be handed
     size_t at = headerSize;
     while (at + 8 <= in.size) {
         ByteReader rec(in.data + at, in.size - at);
         const uint32_t type = rec.le32(), size = rec.le32();
         if (size < 8 || size % 4 || size > in.size - at) return false;
         ByteSpan record{in.data + at, size};
-        if (type == kEmrEof) break;
+        if (type == kEmrEof) {
+            ended = true;
+            break;
+        }
+        if (type != kEmrStretchDiBits && type != kEmrSetDiBitsToDevice && type != kEmrGdiComment) vector = true;
         if ((type == kEmrStretchDiBits && size >= 80) || (type == kEmrSetDiBitsToDevice && size >= 76)) {
             ByteReader p(record);
             p.skip(24);
@@ -131,14 +210,23 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
                 pl.dh = int32_t(p.le32());
             }
             pl.dx = int32_t(int64_t(pl.dx) - left), pl.dy = int32_t(int64_t(pl.dy) - top);
-            if (p.ok() && decodeDib(subspan(record, offBmi, cbBmi), subspan(record, offBits, cbBits), pl.bmp)) {
+            const ByteSpan bmi = subspan(record, offBmi, cbBmi), bits = subspan(record, offBits, cbBits);
+            if (!p.ok() || !dibLooksSound(bmi, bits.size)) {
+                vectorRefused = true;
+            } else if (decodeDib(bmi, bits, pl.bmp)) {
                 if ((held += pl.bmp.rgba.size() / 4) > kMaxImagePixels) return false;
                 placed.push_back(std::move(pl));
             }
         }
         at += size;
     }
-    return drawPlaced(placed, int64_t(right) - left + 1, int64_t(bottom) - top + 1, in.size, background, out);
+    const int64_t w = int64_t(right) - left + 1, h = int64_t(bottom) - top + 1;
+    // Files of bitmap records alone are copied pixel for pixel; anything else is drawn
+    // whole, bitmaps included, in record order. A drawing must be complete to its end record.
+    if (!vector) return drawPlaced(placed, w, h, in.size, background, out);
+    if (!ended || vectorRefused) return false;
+    return drawVector(w, h, in.size, background, out,
+                      [&](int32_t, int32_t, std::string& svg) { return emfToSvg(in, svg); });
 }
 
 // Windows metafile: logical coordinates map onto the canvas through the window origin and
@@ -169,6 +257,10 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
         ByteSpan dib;
     };
     std::vector<Blit> blits;
+    WmfLayout layout;
+    layout.recordsAt = headerAt + 18;
+    bool vector = false, ended = false;
+    bool vectorRefused = false;  // a bitmap record the library must not be handed
     size_t at = headerAt + 18;
     while (at + 6 <= in.size) {
         ByteReader rec(in.data + at, in.size - at);
@@ -176,13 +268,36 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
         const uint16_t fn = rec.le16();
         if (words < 3 || words > (in.size - at) / 2) return false;
         const size_t size = size_t(words) * 2;
-        if (fn == 0) break;
+        if (fn == 0) {
+            ended = true;
+            break;
+        }
         ByteReader p(in.data + at + 6, size - 6);
         auto s16 = [&] { return int32_t(int16_t(p.le16())); };
+        const bool mapping = fn == kWmfSetMapMode || fn == kWmfSetWindowOrg || fn == kWmfSetWindowExt ||
+                             fn == kWmfSetViewportOrg || fn == kWmfSetViewportExt || fn == kWmfOffsetWindowOrg ||
+                             fn == kWmfOffsetViewportOrg || fn == kWmfScaleWindowExt || fn == kWmfScaleViewportExt;
+        if (mapping) layout.mapping.push_back({in.data + at, size});
+        layout.largestRecord = std::max(layout.largestRecord, words);
+        // Bitmap-bearing records: where the bitmap starts after the record's own fields.
+        const size_t dibAt = fn == kWmfStretchDib ? 28 : fn == kWmfDibStretchBlt ? 26 : fn == kWmfDibBitBlt ? 22
+                           : fn == kWmfSetDiBitsToDevice ? 24 : fn == kWmfDibCreatePatternBrush ? 10 : 0;
+        if (dibAt && size >= dibAt + 12 && !dibLooksSound({in.data + at + dibAt, size - dibAt}, size - dibAt))
+            vectorRefused = true;
+        if (fn != kWmfSetWindowOrg && fn != kWmfSetWindowExt && fn != kWmfStretchDib && fn != kWmfDibStretchBlt &&
+            fn != kWmfDibBitBlt)
+            vector = true;
         if (fn == kWmfSetWindowOrg) {
             orgY = s16(), orgX = s16();
         } else if (fn == kWmfSetWindowExt) {
             extY = s16(), extX = s16();
+        } else if (fn == kWmfOffsetWindowOrg) {
+            const int32_t dy = s16(), dx = s16();
+            if (p.ok()) orgY = int32_t(int16_t(orgY + dy)), orgX = int32_t(int16_t(orgX + dx));
+        } else if (fn == kWmfScaleWindowExt) {
+            const int32_t yDen = s16(), yNum = s16(), xDen = s16(), xNum = s16();
+            if (p.ok() && yDen && xDen)
+                extY = int32_t(int16_t(int64_t(extY) * yNum / yDen)), extX = int32_t(int16_t(int64_t(extX) * xNum / xDen));
         } else if (fn == kWmfStretchDib || fn == kWmfDibStretchBlt || fn == kWmfDibBitBlt) {
             p.le32();  // raster operation
             if (fn == kWmfStretchDib) p.le16();  // colour usage
@@ -201,8 +316,17 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
         }
         at += size;
     }
-    if (blits.empty() || extX == 0 || extY == 0) return false;
+    if (extX == 0 || extY == 0) return false;
     if (boxW <= 0 || boxH <= 0) boxW = std::abs(extX), boxH = std::abs(extY);
+    // As for enhanced metafiles: bitmap records alone are copied, anything else is drawn.
+    if (vector) {
+        if (!ended || vectorRefused) return false;
+        layout.orgX = orgX, layout.orgY = orgY, layout.extX = extX, layout.extY = extY;
+        return drawVector(boxW, boxH, in.size, background, out, [&](int32_t w, int32_t h, std::string& svg) {
+            return wmfToSvg(in, layout, w, h, svg);
+        });
+    }
+    if (blits.empty()) return false;
     std::vector<Placed> placed;
     uint64_t held = 0;
     for (const Blit& b : blits) {
