@@ -14,6 +14,10 @@
 //
 // Magnified rows are composited once per page pixel and replicated. Rows may be split
 // across threads; each row is independent, so the output does not depend on the split.
+//
+// The plain layer passes, the covering search and the output stage have vector versions
+// (render_rows_avx2.cpp) taken when cpuPath() allows; they do whole groups of 8 pixels with
+// the same operations per pixel, and the scalar loops here do the rest of the row.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -24,6 +28,8 @@
 #include "composite/blend_modes.h"
 #include "composite/render.h"
 #include "composite/render_pixel.h"
+#include "composite/render_rows.h"
+#include "core/cpu_features.h"
 #include "core/host_rows.h"
 #include "core/row_bands.h"
 
@@ -33,21 +39,26 @@ namespace {
 
 std::atomic<int> gThreads{0};
 
-enum : uint8_t { kEmpty = 0, kFixed = 1, kBlended = 2 };  // kEmpty: Da = 0
+using namespace render_rows;
 
 struct RowState {
     std::vector<uint64_t> fixed;  // r, g, b, a as four 16-bit values per pixel
-    std::vector<F4> acc;          // red, green, blue, alpha while blended
+    std::vector<float> acc[4];    // red, green, blue, alpha planes while blended
     std::vector<uint8_t> state;
     std::vector<uint8_t> start;   // first list entry that matters per pixel
-    std::vector<uint8_t> bytes;   // one composited row as blue, green, red
+    std::vector<uint8_t> bytes;   // one composited row as blue, green, red (and slack)
+    Planes planes{};
+    const VectorSteps* vec = nullptr;  // the vector steps of the path in use, or null
     void size(size_t n) {
         fixed.resize(n);
-        acc.resize(n);
+        for (auto& a : acc) a.resize(n);
         state.resize(n);
         start.resize(n);
-        bytes.resize(n * 3);
+        bytes.resize(n * 3 + 16);
+        planes = {fixed.data(), {acc[0].data(), acc[1].data(), acc[2].data(), acc[3].data()}, state.data(), start.data(), bytes.data()};
+        vec = cpuPath() >= CpuPath::avx2 ? avx2Steps() : nullptr;
     }
+    F4 accAt(size_t i) const noexcept { return F4{acc[0][i], acc[1][i], acc[2][i], acc[3][i]}; }
 };
 
 struct Pass {
@@ -94,7 +105,7 @@ template <blend::Formula F>
 void blendAt(RowState& st, size_t i, const Px& c) noexcept {
     F4 d;
     if (st.state[i] == kBlended) {
-        d = st.acc[i];
+        d = st.accAt(i);
     } else {
         const Px f = unpack(st.fixed[i]);
         d = F4{static_cast<float>(f.r), static_cast<float>(f.g), static_cast<float>(f.b), static_cast<float>(f.a)} / kUnits;
@@ -111,7 +122,7 @@ void blendAt(RowState& st, size_t i, const Px& c) noexcept {
     in.D = in.d * in.Da;
     in.L = blend::meanColour(c);
     const blend::Result r = blend::finish(F(in));
-    st.acc[i] = F4{r.Dc[0], r.Dc[1], r.Dc[2], r.Da};
+    st.acc[0][i] = r.Dc[0], st.acc[1][i] = r.Dc[1], st.acc[2][i] = r.Dc[2], st.acc[3][i] = r.Da;
     st.state[i] = kBlended;
 }
 
@@ -140,7 +151,12 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
     const BlendModeRow& m = blendRow(P.layerM);
     const bool skipZero = P.mode->skipsClearSource, emptyStaysEmpty = m.emptyStaysEmpty, opaqueReplaces = m.opaqueReplaces;
     const uint8_t k = P.k;
-    for (int i = 0; i < n; ++i) {
+    int from = 0;
+    if (st.vec && m.laneFormula >= 0) {
+        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, m.laneFormula};
+        from = st.vec->plain(st.planes, step, n);
+    }
+    for (int i = from; i < n; ++i) {
         const size_t j = static_cast<size_t>(i);
         if (st.start[j] > k) continue;
         const uint16_t* s = srcAt(P.row, P, i, Gather);
@@ -255,7 +271,8 @@ void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexc
         const uint8_t kk = static_cast<uint8_t>(k);
         for (int i0 = 0; i0 < full; i0 += kRun) {
             if (!anyZeroByte(start + i0)) continue;
-            coverRun<Gather, kRun>(P, start, i0, kRun, kk);
+            if (!st.vec || st.vec->cover(start + i0, {P.row, P.cols + i0, P.x0 + i0, Gather}, kk, kRun) != kRun)
+                coverRun<Gather, kRun>(P, start, i0, kRun, kk);
             open -= !anyZeroByte(start + i0);
         }
         if (tail > 0 && std::find(start + full, start + n, 0) != start + n) {
@@ -285,11 +302,14 @@ void compositeRow(const RenderPlan& p, RowState& st, int32_t py, int n) noexcept
 void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, int n) noexcept {
     const uint16_t* maskRowPtr = p.mask ? p.mask + static_cast<size_t>(maskRow) * p.maskStride : nullptr;
     const bool oneToOne = p.mapping == ViewMapping::OneToOne;
-    for (int i = 0; i < n; ++i) {
+    int from = 0;
+    if (st.vec && !maskRowPtr && !p.tracing)
+        from = st.vec->output(st.planes, {p.pageCols.data(), p.x, p.mapping == ViewMapping::Reduce, py}, n);
+    for (int i = from; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
         Px c;
         if (st.state[k] == kBlended) {
-            const F4 v = st.acc[k];
+            const F4 v = st.accAt(k);
             c = {static_cast<uint32_t>(v[0] * 65280.0), static_cast<uint32_t>(v[1] * 65280.0), static_cast<uint32_t>(v[2] * 65280.0),
                  static_cast<uint32_t>(v[3] * 65535.0)};
         } else {
