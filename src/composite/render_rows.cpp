@@ -368,6 +368,18 @@ void renderPlan(const RenderPlan& p, RenderPath path) {
     runRowBands(bands, [&](int band, int32_t j0, int32_t j1) { renderRows(p, states[static_cast<size_t>(band)], j0, j1); });
 }
 
+std::vector<AccumulatorState> compositeRowState(const RenderPlan& p, int32_t j) {
+    std::vector<AccumulatorState> out;
+    if (p.empty() || j < 0 || j >= p.outRows) return out;
+    RowState st;
+    st.size(p.pageCols.size());
+    const int n = static_cast<int>(p.pageCols.size());
+    compositeRow(p, st, p.pageRowOf(j), n);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        out.push_back({st.state[i] == kBlended, unpack(st.fixed[i]), {st.acc[0][i], st.acc[1][i], st.acc[2][i], st.acc[3][i]}});
+    return out;
+}
+
 void render(const Page& page, const ViewSettings& view, const LayerRecord* paint, const SelectionOverlay& selection,
             const RenderRequest& r) {
     const RenderPlan plan = makeRenderPlan(page, view, paint, selection, r);
