@@ -53,20 +53,9 @@ struct BlendModeRow {
     // Read on the id a pixel blends as:
     bool emptyStaysEmpty;     // onto a destination of alpha 0 the result is transparent black
     bool opaqueReplaces;      // a source alpha >= 0xFF00 replaces the destination outright
-    int8_t laneFormula;       // the formula's place in ORV_LANE_FORMULAS, or -1
 };
 
 namespace blend_table_detail {
-
-constexpr int8_t laneFormulaOf(blend::Formula f) {
-    int8_t place = 0;
-#define ORV_PLACE(name)                                 \
-    if (f == &blend::name<F4, float>) return place; \
-    ++place;
-    ORV_LANE_FORMULAS(ORV_PLACE)
-#undef ORV_PLACE
-    return -1;
-}
 
 constexpr BlendModeRow row(int32_t id, const char* name, BlendKind kind, blend::Formula formula, int32_t blendsAs,
                            blend::Transform transform = nullptr, SameMode same = SameMode::None) {
@@ -85,8 +74,7 @@ constexpr BlendModeRow row(int32_t id, const char* name, BlendKind kind, blend::
             kind == TextureSource,
             kind == LayerMask,
             kind == Texturize || kind == TextureSource,
-            id == kBlendNormal,
-            laneFormulaOf(formula)};
+            id == kBlendNormal};
 }
 
 constexpr std::array<BlendModeRow, kBlendModeCount> makeTable() {

@@ -132,6 +132,17 @@ constexpr auto makeBlendTable(std::index_sequence<I...>) {
 }
 constexpr auto kBlendAt = makeBlendTable(std::make_index_sequence<kBlendModeCount>{});
 
+// The formula's place in ORV_LANE_FORMULAS (the vector steps' numbering), or -1.
+int laneFormulaOf(blend::Formula f) noexcept {
+    int place = 0;
+#define ORV_PLACE(name)                                 \
+    if (f == &blend::name<F4, float>) return place; \
+    ++place;
+    ORV_LANE_FORMULAS(ORV_PLACE)
+#undef ORV_PLACE
+    return -1;
+}
+
 // One accumulate step (after the alpha steps) for a source blending as the id of row m;
 // blendFloat does the floating-point blend.
 template <class BlendFloat>
@@ -152,8 +163,8 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
     const bool skipZero = P.mode->skipsClearSource, emptyStaysEmpty = m.emptyStaysEmpty, opaqueReplaces = m.opaqueReplaces;
     const uint8_t k = P.k;
     int from = 0;
-    if (st.vec && m.laneFormula >= 0) {
-        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, m.laneFormula};
+    if (st.vec && laneFormulaOf(F) >= 0) {
+        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, laneFormulaOf(F)};
         from = st.vec->plain(st.planes, step, n);
     }
     for (int i = from; i < n; ++i) {
