@@ -164,7 +164,7 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
     const uint8_t k = P.k;
     int from = 0;
     if (st.vec && laneFormulaOf(F) >= 0) {
-        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, laneFormulaOf(F)};
+        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, false, laneFormulaOf(F)};
         from = st.vec->plain(st.planes, step, n);
     }
     for (int i = from; i < n; ++i) {
@@ -185,10 +185,10 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
 
 // Every step, decided per pixel.
 template <bool Gather>
-void generalPass(RowState& st, const Pass& P, int n) noexcept {
+void generalPass(RowState& st, const Pass& P, int n, int from = 0) noexcept {
     const BlendModeRow mode = *P.mode;  // a copy: no store in the loop can change it
     const blend::Transform t = mode.transform;
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
         if (st.start[k] > P.k) continue;
         const uint16_t* s = srcAt(P.row, P, i, Gather);
@@ -231,6 +231,18 @@ Pass makePass(const RenderPlan& p, int k, size_t rowOff) noexcept {
 
 bool plain(const Pass& P) noexcept {
     return !P.mask && P.opacity >= 255 && !P.background && !P.mode->alphaOnly && !P.paintShowsSource;
+}
+
+// The background entry at full opacity with a mode that only blends: the general pass with
+// alpha 0xFFFF and nothing else per pixel, which the vector plain step takes as a plain
+// layer whose alpha reads 0xFFFF. Returns the pixels it did.
+int vectorBackground(RowState& st, const Pass& P, bool gather, int n) noexcept {
+    if (!st.vec || !P.background || P.opacity < 255 || P.mode->alphaOnly || P.paintShowsSource) return 0;
+    const BlendModeRow& m = blendRow(P.layerM);
+    const int lane = laneFormulaOf(m.formula);
+    if (lane < 0) return 0;
+    const PlainStep step{{P.row, P.cols, P.x0, gather}, P.k, P.mode->skipsClearSource, m.emptyStaysEmpty, m.opaqueReplaces, true, lane};
+    return st.vec->plain(st.planes, step, n);
 }
 
 // Whether entry 0 leaves every pixel with Da > 0: an opaque background that blends (a
@@ -305,17 +317,21 @@ void compositeRow(const RenderPlan& p, RowState& st, int32_t py, int n) noexcept
     for (int k = 0; k < p.count; ++k) {
         const Pass P = makePass(p, k, rowOff);
         if (plain(P)) (gather ? kPlainGather : kPlainContiguous)[static_cast<size_t>(P.layerM)](st, P, n);
-        else (gather ? generalPass<true> : generalPass<false>)(st, P, n);
+        else (gather ? generalPass<true> : generalPass<false>)(st, P, n, vectorBackground(st, P, gather, n));
     }
 }
 
-// Output bytes of the composited row (one entry per page pixel).
-void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, int n) noexcept {
+// Output bytes of the composited row (one entry per page pixel) into out. The vector step
+// stores 4 bytes past each group, so it stops 2 pixels before the end of out.
+void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, int n, uint8_t* out) noexcept {
     const uint16_t* maskRowPtr = p.mask ? p.mask + static_cast<size_t>(maskRow) * p.maskStride : nullptr;
     const bool oneToOne = p.mapping == ViewMapping::OneToOne;
     int from = 0;
-    if (st.vec && !maskRowPtr && !p.tracing)
-        from = st.vec->output(st.planes, {p.pageCols.data(), p.x, p.mapping == ViewMapping::Reduce, py}, n);
+    if (st.vec && !maskRowPtr && !p.tracing && n > 2) {
+        Planes to = st.planes;
+        to.bytes = out;
+        from = st.vec->output(to, {p.pageCols.data(), p.x, p.mapping == ViewMapping::Reduce, py}, n - 2);
+    }
     for (int i = from; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
         Px c;
@@ -327,29 +343,34 @@ void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, i
             c = unpack(st.fixed[k]);
         }
         const int32_t px = p.pageCols[k];
-        outputPixel(p, c, px, py, maskRowPtr ? maskRowPtr + px : nullptr, oneToOne, &st.bytes[k * 3]);
+        outputPixel(p, c, px, py, maskRowPtr ? maskRowPtr + px : nullptr, oneToOne, out + k * 3);
     }
 }
 
+// A magnified row: each composited pixel's bytes repeated scale times.
 void writeRow(const RenderPlan& p, const RowState& st, int32_t j) noexcept {
     uint8_t* out = p.dst + static_cast<ptrdiff_t>(j) * p.dstStride;
-    if (p.mapping != ViewMapping::Magnify) {
-        std::memcpy(out, st.bytes.data(), static_cast<size_t>(p.outCols) * 3);
-        return;
-    }
     for (int32_t i = 0; i < p.outCols; ++i) std::memcpy(out + static_cast<size_t>(i) * 3, &st.bytes[static_cast<size_t>(i / p.scale) * 3], 3);
 }
 
-// Output rows [j0, j1). Magnified rows showing the same page row reuse its bytes. The
-// state is sized beforehand, so nothing here allocates.
+// Output rows [j0, j1). One-to-one and reduced rows are written straight into the output
+// (one output pixel per composited pixel, every row its own page row); magnified rows
+// showing the same page row reuse its bytes. The state is sized beforehand, so nothing
+// here allocates.
 void renderRows(const RenderPlan& p, RowState& st, int32_t j0, int32_t j1) noexcept {
     const int n = static_cast<int>(p.pageCols.size());
+    const bool magnify = p.mapping == ViewMapping::Magnify;
     int32_t lastRow = -1, lastMaskRow = -1;
     for (int32_t j = j0; j < j1; ++j) {
         const int32_t py = p.pageRowOf(j), mr = p.maskRowOf(j);
+        if (!magnify) {
+            compositeRow(p, st, py, n);
+            outputRow(p, st, py, mr, n, p.dst + static_cast<ptrdiff_t>(j) * p.dstStride);
+            continue;
+        }
         if (py != lastRow || mr != lastMaskRow) {
             compositeRow(p, st, py, n);
-            outputRow(p, st, py, mr, n);
+            outputRow(p, st, py, mr, n, st.bytes.data());
             lastRow = py, lastMaskRow = mr;
         }
         writeRow(p, st, j);

@@ -17,7 +17,7 @@ struct Planes {
     float* acc[4];     // red, green, blue (units of 0xFF00) and alpha (units of 0xFFFF) while blended
     uint8_t* state;    // kEmpty, kFixed or kBlended
     uint8_t* start;    // first list entry that matters
-    uint8_t* bytes;    // output blue, green, red; 16 bytes of slack past the row
+    uint8_t* bytes;    // output blue, green, red
 };
 
 // Where pixel i of a layer pass reads: row + 4 x (x0 + i), or row + 4 x cols[i] when gathered.
@@ -29,11 +29,12 @@ struct Source {
 };
 
 // A layer with no mask, opacity, transform or background role, list position k, blending
-// as a mode whose formula is laneFormula (see ORV_LANE_FORMULAS).
+// as a mode whose formula is laneFormula (see ORV_LANE_FORMULAS). opaqueSource: the
+// source alpha reads 0xFFFF (the background entry).
 struct PlainStep {
     Source src;
     uint8_t k;
-    bool skipZero, emptyStaysEmpty, opaqueReplaces;
+    bool skipZero, emptyStaysEmpty, opaqueReplaces, opaqueSource;
     int laneFormula;
 };
 
@@ -52,6 +53,7 @@ struct VectorSteps {
     int (*plain)(const Planes&, const PlainStep&, int n) noexcept;
     // start[i] |= k where start[i] == 0 and the alpha at i is >= 0xFF00.
     int (*cover)(uint8_t* start, const Source& src, uint8_t k, int n) noexcept;
+    // Stores 4 bytes past the last pixel it does.
     int (*output)(const Planes&, const OutputStep&, int n) noexcept;
 };
 

@@ -91,7 +91,8 @@ int plainPass(const Planes& pl, const PlainStep& s, int n) noexcept {
         const __m256i start = loadBytes(pl.start + i);
         const __m256i inactive = _mm256_cmpgt_epi32(start, K);
         if (_mm256_movemask_epi8(inactive) == -1) continue;
-        const Px8 px = load8<Gather>(s.src, i);
+        Px8 px = load8<Gather>(s.src, i);
+        if (s.opaqueSource) px.lo = _mm256_or_si256(px.lo, opaqueBits), px.hi = _mm256_or_si256(px.hi, opaqueBits);
         __m256i ch[4];
         split(px, ch);
         const __m256i state = loadBytes(pl.state + i);
