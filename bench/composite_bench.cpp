@@ -74,16 +74,16 @@ double threadSeconds() {
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-double gReadCpu = 0.0;
+double gRead = 0.0, gReadCpu = 0.0;
 
-// Seconds for one streaming read of the 8 layers (best of 5), wall clock; gReadCpu keeps
-// the best processor time.
-double readSeconds() {
-    static double best = 0.0;
-    if (best > 0.0) return best;
+// Measures one streaming read of the 8 layers (best of reps), wall clock into gRead and
+// processor time into gReadCpu. Each render benchmark measures it again just before it
+// runs, so on a shared machine both sides of its ratio see the same load.
+void measureRead(int reps) {
     makePage();
-    best = gReadCpu = 1e9;
-    for (int rep = 0; rep < 5; ++rep) {
+    double best = 1e9;
+    gReadCpu = 1e9;
+    for (int rep = 0; rep < reps; ++rep) {
         const double c0 = threadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         uint64_t sum = 0;
@@ -99,7 +99,13 @@ double readSeconds() {
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         gReadCpu = std::min(gReadCpu, threadSeconds() - c0);
     }
-    return best;
+    gRead = best;
+}
+
+// The last measured streaming read (measured first when there is none).
+double readSeconds() {
+    if (gRead <= 0.0) measureRead(5);
+    return gRead;
 }
 
 // cpuSeconds: processor time of the calling thread (meaningful when it did all the work).
@@ -134,8 +140,7 @@ double bestRenderSeconds(CpuPath path, std::vector<uint8_t>& out) {
 
 // args: stack (0 normal, 1 mixed), scale, zoom x 10, threads (0 automatic), path
 void BM_Render(benchmark::State& state) {
-    makePage();
-    readSeconds();
+    measureRead(3);
     setStack(state.range(0) != 0);
     ORV_SetScale(static_cast<int32_t>(state.range(1)), static_cast<float>(state.range(2)) / 10.0f);
     setRenderThreads(static_cast<int>(state.range(3)));
