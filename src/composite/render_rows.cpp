@@ -292,14 +292,17 @@ void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexc
         const Pass P = makePass(p, k, rowOff);
         if (!plain(P) || !blendRow(P.layerM).opaqueReplaces) continue;
         const uint8_t kk = static_cast<uint8_t>(k);
+        const Source src{P.row, P.cols, P.x0, Gather};
         for (int i0 = 0; i0 < full; i0 += kRun) {
             if (!anyZeroByte(start + i0)) continue;
-            if (!st.vec || st.vec->cover(start + i0, {P.row, P.cols + i0, P.x0 + i0, Gather}, kk, kRun) != kRun)
-                coverRun<Gather, kRun>(P, start, i0, kRun, kk);
+            if (st.vec) st.vec->cover(st.planes, src, kk, i0, kRun);
+            else coverRun<Gather, kRun>(P, start, i0, kRun, kk);
             open -= !anyZeroByte(start + i0);
         }
         if (tail > 0 && std::find(start + full, start + n, 0) != start + n) {
-            coverRun<Gather, 0>(P, start, full, tail, kk);
+            // The vector step must see every whole group (see VectorSteps::cover).
+            const int done = st.vec ? st.vec->cover(st.planes, src, kk, full, tail) : 0;
+            coverRun<Gather, 0>(P, start, full + done, tail - done, kk);
             open -= std::find(start + full, start + n, 0) == start + n;
         }
     }

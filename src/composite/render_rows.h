@@ -51,8 +51,10 @@ struct OutputStep {
 // 8 from 0), or 0 when it does not take the step.
 struct VectorSteps {
     int (*plain)(const Planes&, const PlainStep&, int n) noexcept;
-    // start[i] |= k where start[i] == 0 and the alpha at i is >= 0xFF00.
-    int (*cover)(uint8_t* start, const Source& src, uint8_t k, int n) noexcept;
+    // Over pixels [i0, i0 + n): where start[i] == 0 and the alpha at i is >= 0xFF00,
+    // start[i] = k and the pixel is set as entry k's plain pass sets the pixels it covers
+    // (fixed = source made opaque, state fixed); that pass then leaves them alone.
+    int (*cover)(const Planes&, const Source& src, uint8_t k, int i0, int n) noexcept;
     // Stores 4 bytes past the last pixel it does.
     int (*output)(const Planes&, const OutputStep&, int n) noexcept;
 };

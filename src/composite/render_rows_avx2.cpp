@@ -81,32 +81,36 @@ inline void units(const __m256i ch[4], F8 out[4]) noexcept {
     out[3] = asF8(_mm256_cvtepi32_ps(ch[3])) / 65535.0f;
 }
 
-// The plain pass of render_rows.cpp (plainPass) over whole groups of 8 pixels.
+const __m256i kOpaqueBits = _mm256_set1_epi64x(static_cast<long long>(uint64_t{0xFFFF} << 48));
+
+// The plain pass of render_rows.cpp (plainPass) over whole groups of 8 pixels. The pixels
+// this entry covers (start == k, k != 0) were already set by the vector covering search,
+// so a group covered by this entry or higher ones is not read again.
 template <Out8 (*F)(const In8&) noexcept, bool Gather>
 int plainPass(const Planes& pl, const PlainStep& s, int n) noexcept {
     const int full = n & ~7;
-    const __m256i K = _mm256_set1_epi32(s.k), zero = _mm256_setzero_si256();
-    const __m256i opaqueBits = _mm256_set1_epi64x(static_cast<long long>(uint64_t{0xFFFF} << 48));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaqueBits = kOpaqueBits;
+    const __m256i firstSkipped = _mm256_set1_epi32(s.k != 0 ? s.k - 1 : 0);  // start > this: not composited here
     for (int i = 0; i < full; i += 8) {
         const __m256i start = loadBytes(pl.start + i);
-        const __m256i inactive = _mm256_cmpgt_epi32(start, K);
+        const __m256i inactive = _mm256_cmpgt_epi32(start, firstSkipped);
         if (_mm256_movemask_epi8(inactive) == -1) continue;
         Px8 px = load8<Gather>(s.src, i);
         if (s.opaqueSource) px.lo = _mm256_or_si256(px.lo, opaqueBits), px.hi = _mm256_or_si256(px.hi, opaqueBits);
         __m256i ch[4];
         split(px, ch);
         const __m256i state = loadBytes(pl.state + i);
-        const __m256i cover = s.k != 0 ? _mm256_cmpeq_epi32(start, K) : zero;
         const __m256i clear = s.skipZero ? _mm256_cmpeq_epi32(ch[3], zero) : zero;
-        const __m256i rest = _mm256_andnot_si256(_mm256_or_si256(inactive, _mm256_or_si256(cover, clear)), _mm256_set1_epi32(-1));
+        const __m256i rest = _mm256_andnot_si256(_mm256_or_si256(inactive, clear), _mm256_set1_epi32(-1));
         const __m256i empty = _mm256_and_si256(rest, _mm256_cmpeq_epi32(state, zero));
         const __m256i opaque = s.opaqueReplaces
                                    ? _mm256_andnot_si256(empty, _mm256_and_si256(rest, _mm256_cmpgt_epi32(ch[3], _mm256_set1_epi32(0xFEFF))))
                                    : zero;
         const __m256i blendM = _mm256_andnot_si256(_mm256_or_si256(empty, opaque), rest);
-        const __m256i replace = _mm256_or_si256(cover, opaque);
+        const __m256i replace = opaque;
 
-        // Fixed values: covered and opaque pixels take the source made opaque, empty ones the
+        // Fixed values: opaque pixels take the source made opaque, empty ones the
         // source (or 0 when the mode leaves an empty destination empty).
         const __m256i write = _mm256_or_si256(replace, empty);
         if (!none(write)) {
@@ -177,20 +181,30 @@ int plain(const Planes& pl, const PlainStep& s, int n) noexcept {
     return (s.src.gather ? kGathered : kContiguous)[s.laneFormula](pl, s, n);
 }
 
+// Pixels [i0, i0 + n) rounded down to groups: start = k where start was 0 and the alpha is
+// >= 0xFF00, and the pixel takes what the plain pass of entry k gives a covered pixel:
+// fixed = the source made opaque, state fixed.
 template <bool Gather>
-int coverGroups(uint8_t* start, const Source& s, uint8_t k, int n) noexcept {
-    const int full = n & ~7;
+int coverGroups(const Planes& pl, const Source& s, uint8_t k, int i0, int n) noexcept {
+    const int end = i0 + (n & ~7);
     const __m256i K = _mm256_set1_epi32(k), zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0xFEFF);
-    for (int i = 0; i < full; i += 8) {
-        const __m256i st = loadBytes(start + i);
-        const __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi32(st, zero), _mm256_cmpgt_epi32(alphas(load8<Gather>(s, i)), low));
-        storeBytes(start + i, _mm256_or_si256(st, _mm256_and_si256(hit, K)));
+    for (int i = i0; i < end; i += 8) {
+        const __m256i st = loadBytes(pl.start + i);
+        const __m256i open = _mm256_cmpeq_epi32(st, zero);
+        if (none(open)) continue;
+        const Px8 px = load8<Gather>(s, i);
+        const __m256i hit = _mm256_and_si256(open, _mm256_cmpgt_epi32(alphas(px), low));
+        if (none(hit)) continue;
+        storeBytes(pl.start + i, _mm256_or_si256(st, _mm256_and_si256(hit, K)));
+        _mm256_maskstore_epi64(reinterpret_cast<long long*>(pl.fixed + i), wideLo(hit), _mm256_or_si256(px.lo, kOpaqueBits));
+        _mm256_maskstore_epi64(reinterpret_cast<long long*>(pl.fixed + i + 4), wideHi(hit), _mm256_or_si256(px.hi, kOpaqueBits));
+        storeBytes(pl.state + i, _mm256_blendv_epi8(loadBytes(pl.state + i), _mm256_set1_epi32(kFixed), hit));
     }
-    return full;
+    return n & ~7;
 }
 
-int cover(uint8_t* start, const Source& s, uint8_t k, int n) noexcept {
-    return s.gather ? coverGroups<true>(start, s, k, n) : coverGroups<false>(start, s, k, n);
+int cover(const Planes& pl, const Source& s, uint8_t k, int i0, int n) noexcept {
+    return s.gather ? coverGroups<true>(pl, s, k, i0, n) : coverGroups<false>(pl, s, k, i0, n);
 }
 
 // 4 float lanes times a unit in double, truncated: static_cast<uint32_t>(v x unit).
