@@ -358,7 +358,7 @@ void writeRow(const RenderPlan& p, const RowState& st, int32_t j) noexcept {
 
 // Output rows [j0, j1). One-to-one and reduced rows are written straight into the output
 // (one output pixel per composited pixel, every row its own page row); magnified rows
-// showing the same page row reuse its bytes. The state is sized beforehand, so nothing
+// showing the same page row copy the row above. The state is sized beforehand, so nothing
 // here allocates.
 void renderRows(const RenderPlan& p, RowState& st, int32_t j0, int32_t j1) noexcept {
     const int n = static_cast<int>(p.pageCols.size());
@@ -375,8 +375,12 @@ void renderRows(const RenderPlan& p, RowState& st, int32_t j0, int32_t j1) noexc
             compositeRow(p, st, py, n);
             outputRow(p, st, py, mr, n, st.bytes.data());
             lastRow = py, lastMaskRow = mr;
+            writeRow(p, st, j);
+        } else {
+            // The same page row as the output row above (written by this band): its bytes.
+            uint8_t* out = p.dst + static_cast<ptrdiff_t>(j) * p.dstStride;
+            std::memcpy(out, out - p.dstStride, static_cast<size_t>(p.outCols) * 3);
         }
-        writeRow(p, st, j);
     }
 }
 
