@@ -17,7 +17,8 @@
 //
 // The plain layer passes, the covering search and the output stage have vector versions
 // (render_rows_avx2.cpp) taken when cpuPath() allows; they do whole groups of 8 pixels with
-// the same operations per pixel, and the scalar loops here do the rest of the row.
+// the same operations per pixel, and the scalar loops here do the rest of the row. Reduced
+// views stay scalar: their scattered columns make the vector gathers no faster (measured).
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -163,7 +164,7 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
     const bool skipZero = P.mode->skipsClearSource, emptyStaysEmpty = m.emptyStaysEmpty, opaqueReplaces = m.opaqueReplaces;
     const uint8_t k = P.k;
     int from = 0;
-    if (st.vec && laneFormulaOf(F) >= 0) {
+    if (st.vec && !Gather && laneFormulaOf(F) >= 0) {
         const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, false, laneFormulaOf(F)};
         from = st.vec->plain(st.planes, step, n);
     }
@@ -237,7 +238,7 @@ bool plain(const Pass& P) noexcept {
 // alpha 0xFFFF and nothing else per pixel, which the vector plain step takes as a plain
 // layer whose alpha reads 0xFFFF. Returns the pixels it did.
 int vectorBackground(RowState& st, const Pass& P, bool gather, int n) noexcept {
-    if (!st.vec || !P.background || P.opacity < 255 || P.mode->alphaOnly || P.paintShowsSource) return 0;
+    if (!st.vec || gather || !P.background || P.opacity < 255 || P.mode->alphaOnly || P.paintShowsSource) return 0;
     const BlendModeRow& m = blendRow(P.layerM);
     const int lane = laneFormulaOf(m.formula);
     if (lane < 0) return 0;
@@ -295,13 +296,13 @@ void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexc
         const Source src{P.row, P.cols, P.x0, Gather};
         for (int i0 = 0; i0 < full; i0 += kRun) {
             if (!anyZeroByte(start + i0)) continue;
-            if (st.vec) st.vec->cover(st.planes, src, kk, i0, kRun);
+            if (st.vec && !Gather) st.vec->cover(st.planes, src, kk, i0, kRun);
             else coverRun<Gather, kRun>(P, start, i0, kRun, kk);
             open -= !anyZeroByte(start + i0);
         }
         if (tail > 0 && std::find(start + full, start + n, 0) != start + n) {
             // The vector step must see every whole group (see VectorSteps::cover).
-            const int done = st.vec ? st.vec->cover(st.planes, src, kk, full, tail) : 0;
+            const int done = st.vec && !Gather ? st.vec->cover(st.planes, src, kk, full, tail) : 0;
             coverRun<Gather, 0>(P, start, full + done, tail - done, kk);
             open -= std::find(start + full, start + n, 0) == start + n;
         }
@@ -330,7 +331,7 @@ void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, i
     const uint16_t* maskRowPtr = p.mask ? p.mask + static_cast<size_t>(maskRow) * p.maskStride : nullptr;
     const bool oneToOne = p.mapping == ViewMapping::OneToOne;
     int from = 0;
-    if (st.vec && !maskRowPtr && !p.tracing && n > 2) {
+    if (st.vec && !maskRowPtr && !p.tracing && n > 2 && p.mapping != ViewMapping::Reduce) {
         Planes to = st.planes;
         to.bytes = out;
         from = st.vec->output(to, {p.pageCols.data(), p.x, p.mapping == ViewMapping::Reduce, py}, n - 2);

@@ -27,16 +27,11 @@ struct Px8 {
     __m256i lo, hi;
 };
 
-template <bool Gather>
+// Contiguous columns only: with scattered columns (reduced views) gathers were measured no
+// faster than the scalar loops, so those steps return 0 there.
 inline Px8 load8(const Source& s, int i) noexcept {
-    if constexpr (Gather) {
-        const auto* base = reinterpret_cast<const long long*>(s.row);
-        return {_mm256_i32gather_epi64(base, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.cols + i)), 8),
-                _mm256_i32gather_epi64(base, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.cols + i + 4)), 8)};
-    } else {
-        const uint16_t* p = s.row + static_cast<ptrdiff_t>(s.x0 + i) * 4;
-        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16))};
-    }
+    const uint16_t* p = s.row + static_cast<ptrdiff_t>(s.x0 + i) * 4;
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16))};
 }
 
 inline Px8 loadFixed(const uint64_t* f) noexcept {
@@ -86,7 +81,7 @@ const __m256i kOpaqueBits = _mm256_set1_epi64x(static_cast<long long>(uint64_t{0
 // The plain pass of render_rows.cpp (plainPass) over whole groups of 8 pixels. The pixels
 // this entry covers (start == k, k != 0) were already set by the vector covering search,
 // so a group covered by this entry or higher ones is not read again.
-template <Out8 (*F)(const In8&) noexcept, bool Gather>
+template <Out8 (*F)(const In8&) noexcept>
 int plainPass(const Planes& pl, const PlainStep& s, int n) noexcept {
     const int full = n & ~7;
     const __m256i zero = _mm256_setzero_si256();
@@ -96,7 +91,7 @@ int plainPass(const Planes& pl, const PlainStep& s, int n) noexcept {
         const __m256i start = loadBytes(pl.start + i);
         const __m256i inactive = _mm256_cmpgt_epi32(start, firstSkipped);
         if (_mm256_movemask_epi8(inactive) == -1) continue;
-        Px8 px = load8<Gather>(s.src, i);
+        Px8 px = load8(s.src, i);
         if (s.opaqueSource) px.lo = _mm256_or_si256(px.lo, opaqueBits), px.hi = _mm256_or_si256(px.hi, opaqueBits);
         __m256i ch[4];
         split(px, ch);
@@ -169,22 +164,18 @@ int plainPass(const Planes& pl, const PlainStep& s, int n) noexcept {
 }
 
 using PlainFn = int (*)(const Planes&, const PlainStep&, int) noexcept;
-#define ORV_CONTIGUOUS(name) &plainPass<&blend::name<F8, F8>, false>,
-#define ORV_GATHERED(name) &plainPass<&blend::name<F8, F8>, true>,
-constexpr PlainFn kContiguous[] = {ORV_LANE_FORMULAS(ORV_CONTIGUOUS)};
-constexpr PlainFn kGathered[] = {ORV_LANE_FORMULAS(ORV_GATHERED)};
-#undef ORV_CONTIGUOUS
-#undef ORV_GATHERED
+#define ORV_PASS(name) &plainPass<&blend::name<F8, F8>>,
+constexpr PlainFn kPasses[] = {ORV_LANE_FORMULAS(ORV_PASS)};
+#undef ORV_PASS
 
 int plain(const Planes& pl, const PlainStep& s, int n) noexcept {
-    if (s.laneFormula < 0 || s.laneFormula >= static_cast<int>(std::size(kContiguous))) return 0;
-    return (s.src.gather ? kGathered : kContiguous)[s.laneFormula](pl, s, n);
+    if (s.src.gather || s.laneFormula < 0 || s.laneFormula >= static_cast<int>(std::size(kPasses))) return 0;
+    return kPasses[s.laneFormula](pl, s, n);
 }
 
 // Pixels [i0, i0 + n) rounded down to groups: start = k where start was 0 and the alpha is
 // >= 0xFF00, and the pixel takes what the plain pass of entry k gives a covered pixel:
 // fixed = the source made opaque, state fixed.
-template <bool Gather>
 int coverGroups(const Planes& pl, const Source& s, uint8_t k, int i0, int n) noexcept {
     const int end = i0 + (n & ~7);
     const __m256i K = _mm256_set1_epi32(k), zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0xFEFF);
@@ -192,7 +183,7 @@ int coverGroups(const Planes& pl, const Source& s, uint8_t k, int i0, int n) noe
         const __m256i st = loadBytes(pl.start + i);
         const __m256i open = _mm256_cmpeq_epi32(st, zero);
         if (none(open)) continue;
-        const Px8 px = load8<Gather>(s, i);
+        const Px8 px = load8(s, i);
         const __m256i hit = _mm256_and_si256(open, _mm256_cmpgt_epi32(alphas(px), low));
         if (none(hit)) continue;
         storeBytes(pl.start + i, _mm256_or_si256(st, _mm256_and_si256(hit, K)));
@@ -204,14 +195,13 @@ int coverGroups(const Planes& pl, const Source& s, uint8_t k, int i0, int n) noe
 }
 
 int cover(const Planes& pl, const Source& s, uint8_t k, int i0, int n) noexcept {
-    return s.gather ? coverGroups<true>(pl, s, k, i0, n) : coverGroups<false>(pl, s, k, i0, n);
+    return s.gather ? 0 : coverGroups(pl, s, k, i0, n);
 }
 
 // 4 float lanes times a unit in double, truncated: static_cast<uint32_t>(v x unit).
 inline __m128i truncUnits(__m128 v, __m256d unit) noexcept { return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(v), unit)); }
 
 // The output stage (outputPixel without tracing and overlay) over whole groups of 8 pixels.
-template <bool Gather>
 int outputGroups(const Planes& pl, const OutputStep& s, int n) noexcept {
     const int full = n & ~7;
     const __m256d u8 = _mm256_set1_pd(65280.0), ua = _mm256_set1_pd(65535.0);
@@ -235,8 +225,7 @@ int outputGroups(const Planes& pl, const OutputStep& s, int n) noexcept {
         const __m256i a = c[3];
         const __m256i under = _mm256_cmpgt_epi32(max, a);
         if (!none(under)) {
-            const __m256i px = Gather ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.cols + i))
-                                      : _mm256_add_epi32(_mm256_set1_epi32(s.x0 + i), lanes);
+            const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(s.x0 + i), lanes);
             const __m256i odd = _mm256_and_si256(_mm256_add_epi32(_mm256_srai_epi32(px, 5), rowSquare), _mm256_set1_epi32(1));
             const __m256i g = _mm256_blendv_epi8(max, _mm256_set1_epi32(0x9FFF), _mm256_cmpeq_epi32(odd, _mm256_set1_epi32(1)));
             const __m256i back = _mm256_srli_epi32(_mm256_mullo_epi32(g, _mm256_sub_epi32(max, a)), 8);
@@ -257,7 +246,7 @@ int outputGroups(const Planes& pl, const OutputStep& s, int n) noexcept {
 }
 
 int output(const Planes& pl, const OutputStep& s, int n) noexcept {
-    return s.gather ? outputGroups<true>(pl, s, n) : outputGroups<false>(pl, s, n);
+    return s.gather ? 0 : outputGroups(pl, s, n);
 }
 
 constexpr VectorSteps kSteps{&plain, &cover, &output};
