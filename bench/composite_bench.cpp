@@ -3,7 +3,10 @@
 // Each figure is reported as megapixels per second and as a ratio to a streaming read of
 // the 8 layers' bytes measured in the same run ("x_read": render time / read time).
 // Stacks: "normal" (8 Normal layers) and "mixed" (Normal with Multiply, Screen, Overlay,
-// Soft Light and Darken). Layers hold large opaque shapes with soft edges, a half
+// Soft Light and Darken). Each render runs on an instruction-set path (argument "path":
+// 0 scalar, 1 sse41, 2 avx2, lowered to what the processor has) and reports "x_scalar", its
+// time over the scalar path's measured in the same benchmark; "threads" 1 keeps the render
+// on one row band (0: automatic, two bands on this machine). Layers hold large opaque shapes with soft edges, a half
 // transparent band and transparent space, as painted pages do.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -16,6 +19,7 @@
 
 #include "composite/merge.h"
 #include "composite/render.h"
+#include "core/cpu_features.h"
 #include "api/engine_record.h"
 #include "orvcore.h"
 
@@ -70,16 +74,16 @@ double threadSeconds() {
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-double gReadCpu = 0.0;
+double gRead = 0.0, gReadCpu = 0.0;
 
-// Seconds for one streaming read of the 8 layers (best of 5), wall clock; gReadCpu keeps
-// the best processor time.
-double readSeconds() {
-    static double best = 0.0;
-    if (best > 0.0) return best;
+// Measures one streaming read of the 8 layers (best of reps), wall clock into gRead and
+// processor time into gReadCpu. Each render benchmark measures it again just before it
+// runs, so on a shared machine both sides of its ratio see the same load.
+void measureRead(int reps) {
     makePage();
-    best = gReadCpu = 1e9;
-    for (int rep = 0; rep < 5; ++rep) {
+    double best = 1e9;
+    gReadCpu = 1e9;
+    for (int rep = 0; rep < reps; ++rep) {
         const double c0 = threadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         uint64_t sum = 0;
@@ -95,7 +99,13 @@ double readSeconds() {
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         gReadCpu = std::min(gReadCpu, threadSeconds() - c0);
     }
-    return best;
+    gRead = best;
+}
+
+// The last measured streaming read (measured first when there is none).
+double readSeconds() {
+    if (gRead <= 0.0) measureRead(5);
+    return gRead;
 }
 
 // cpuSeconds: processor time of the calling thread (meaningful when it did all the work).
@@ -114,13 +124,32 @@ void BM_StreamingRead(benchmark::State& state) {
     state.counters["GB/s"] = kLayers * double(kSide) * kSide * 8 / readSeconds() / 1e9;
 }
 
-// args: stack (0 normal, 1 mixed), scale, zoom x 10, threads (0 automatic)
+// Best of three wall-clock times of one ORV_Render of the whole page on the given path.
+double bestRenderSeconds(CpuPath path, std::vector<uint8_t>& out) {
+    const CpuPath was = cpuPath();
+    setCpuPath(path);
+    double best = 1e9;
+    for (int rep = 0; rep < 3; ++rep) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ORV_Render(out.data(), kSide * 3, 0, 0, kSide, kSide);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    setCpuPath(was);
+    return best;
+}
+
+// args: stack (0 normal, 1 mixed), scale, zoom x 10, threads (0 automatic), path
 void BM_Render(benchmark::State& state) {
-    makePage();
-    readSeconds();
+    measureRead(3);
     setStack(state.range(0) != 0);
     ORV_SetScale(static_cast<int32_t>(state.range(1)), static_cast<float>(state.range(2)) / 10.0f);
     setRenderThreads(static_cast<int>(state.range(3)));
+    const CpuPath was = cpuPath(), path = setCpuPath(static_cast<CpuPath>(state.range(4)));
+    if (path != static_cast<CpuPath>(state.range(4))) {
+        setCpuPath(was);
+        state.SkipWithError("path not available on this processor");
+        return;
+    }
     std::vector<uint8_t> out(size_t{kSide} * kSide * 3);
     const RenderPlan plan = makeRenderPlan(engine().page, engine().view, nullptr, {}, {out.data(), kSide * 3, 0, 0, kSide, kSide});
     double seconds = 0.0, cpu = 0.0;
@@ -132,6 +161,8 @@ void BM_Render(benchmark::State& state) {
         cpu += threadSeconds() - c0;
         benchmark::ClobberMemory();
     }
+    if (path != CpuPath::scalar) state.counters["x_scalar"] = bestRenderSeconds(path, out) / bestRenderSeconds(CpuPath::scalar, out);
+    setCpuPath(was);
     setRenderThreads(0);
     report(state, seconds, double(plan.outCols) * plan.outRows, state.range(3) == 1 ? cpu : 0.0);
 }
@@ -158,15 +189,13 @@ void BM_MergeLayer(benchmark::State& state) {
 
 BENCHMARK(BM_StreamingRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render)
-    ->ArgNames({"mixed", "scale", "zoom10", "threads"})
-    ->Args({0, 1, 10, 0})
-    ->Args({0, 1, 10, 1})
-    ->Args({1, 1, 10, 0})
-    ->Args({1, 1, 10, 1})
-    ->Args({0, 4, 10, 0})
-    ->Args({0, 1, 20, 0})
-    ->Args({0, 1, 37, 0})
-    ->Args({1, 1, 37, 0})
+    ->ArgNames({"mixed", "scale", "zoom10", "threads", "path"})
+    ->ArgsProduct({{0, 1}, {1}, {10}, {0, 1}, {0, 2}})
+    ->Args({0, 4, 10, 0, 2})
+    ->Args({0, 1, 20, 0, 2})
+    ->Args({0, 1, 37, 0, 2})
+    ->Args({1, 1, 37, 0, 2})
+    ->Args({1, 1, 37, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

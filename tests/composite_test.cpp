@@ -16,6 +16,7 @@
 #include "composite/merge.h"
 #include "composite/render.h"
 #include "core/row_bands.h"
+#include "cpu_paths.h"
 #include "api/engine_record.h"
 #include "orvcore.h"
 
@@ -76,7 +77,8 @@ struct RenderPage : ::testing::Test {
 };
 
 // Random stacks: every mode, opacity, layer masks, the paint layer (Texturize3 included),
-// tracing and the mask overlay, at the three view mappings.
+// tracing and the mask overlay, at the three view mappings, odd widths and offsets (the
+// vector steps' tails), on every instruction-set path against the one reference.
 uint16_t randomAlpha(std::mt19937& g) {
     switch (g() % 6) {
         case 0: return 0;
@@ -92,6 +94,23 @@ void randomise(int slot, std::mt19937& g) {
     for (int i = 0; i < W * H; ++i, p += 4) {
         for (int c = 0; c < 3; ++c) p[c] = static_cast<uint16_t>(g() % 4 == 0 ? (g() % 2 ? 0xFFFF : 0) : g());
         p[3] = flat && (i / 97) % 3 ? fa : randomAlpha(g);
+    }
+}
+
+// The row renderer's accumulator equals the reference's on every composited pixel, bit for
+// bit: a difference of one unit in the last place of a float shows here even where the
+// output bytes round it away.
+void expectSameAccumulators(const RenderPlan& p) {
+    for (int j = 0; j < p.outRows; ++j) {
+        const std::vector<AccumulatorState> row = compositeRowState(p, j);
+        ASSERT_EQ(row.size(), p.pageCols.size());
+        for (size_t i = 0; i < row.size(); ++i) {
+            const AccumulatorState r = compositeReferenceState(p, p.pageCols[i], p.pageRowOf(j)), &q = row[i];
+            const bool same = r.blended == q.blended && (r.blended ? std::memcmp(r.acc, q.acc, sizeof r.acc) == 0
+                                                                  : std::memcmp(&r.fixed, &q.fixed, sizeof r.fixed) == 0);
+            ASSERT_TRUE(same) << "row " << j << " pixel " << i << " blended " << r.blended << "/" << q.blended << " alpha " << r.acc[3]
+                              << "/" << q.acc[3];
+        }
     }
 }
 
@@ -141,10 +160,50 @@ TEST_F(RenderPage, RowRendererEqualsReferenceOnRandomStacks) {
             renderPlan(p, RenderPath::Reference);
             p.dst = b.data();
             setRenderThreads(1 + trial % 2);
-            renderPlan(p, RenderPath::Rows);
-            for (int j = 0; j < p.outRows; ++j)
-                ASSERT_EQ(0, std::memcmp(&a[j * stride], &b[j * stride], p.outCols * 3))
-                    << "trial " << trial << " scale " << v.scale << " zoom " << v.zoom << " row " << j;
+            orv::testing::onEveryCpuPath([&](CpuPath) {
+                std::fill(b.begin(), b.end(), 2);
+                renderPlan(p, RenderPath::Rows);
+                for (int j = 0; j < p.outRows; ++j)
+                    ASSERT_EQ(0, std::memcmp(&a[j * stride], &b[j * stride], p.outCols * 3))
+                        << "trial " << trial << " scale " << v.scale << " zoom " << v.zoom << " row " << j;
+                SCOPED_TRACE("trial " + std::to_string(trial) + " zoom " + std::to_string(v.zoom));
+                expectSameAccumulators(p);
+            });
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// Every mode as a plain layer (full opacity, no mask: the vector steps' layer pass) over a
+// random stack with an opaque background, at the three view mappings, on every path.
+TEST_F(RenderPage, PlainLayerOfEveryModeEqualsReferenceOnEveryPath) {
+    std::mt19937 g(99);
+    for (int slot = 1; slot <= 4; ++slot) {
+        layer(slot, "Normal");
+        randomise(slot, g);
+    }
+    ORV_SetLayer(2);
+    ORV_SetLayerOptions(2, 1, 0, 100, "Multiply");
+    for (int id = 0; id < kBlendModeCount; ++id) {
+        engine().page.layers.slots[3].blendMode = id;
+        const struct { int scale; float zoom; } views[] = {{1, 1.0f}, {2, 1.0f}, {1, 1.6f}};
+        for (auto v : views) {
+            ORV_SetScale(v.scale, v.zoom);
+            RenderPlan p = planOf({reinterpret_cast<uint8_t*>(1), 0, 1, 0, W - 1, H});
+            ASSERT_FALSE(p.empty());
+            const int stride = p.outCols * 3;
+            std::vector<uint8_t> a(static_cast<size_t>(stride) * p.outRows, 1), b(a.size());
+            p.dstStride = stride;
+            p.dst = a.data();
+            renderPlan(p, RenderPath::Reference);
+            p.dst = b.data();
+            orv::testing::onEveryCpuPath([&](CpuPath) {
+                std::fill(b.begin(), b.end(), 2);
+                renderPlan(p, RenderPath::Rows);
+                EXPECT_EQ(a, b) << "mode " << id << " scale " << v.scale << " zoom " << v.zoom;
+                SCOPED_TRACE("mode " + std::to_string(id));
+                expectSameAccumulators(p);
+            });
         }
     }
 }
@@ -492,7 +551,8 @@ TEST_F(RenderPage, MergeBufferIntoLayerConvertsBytes) {
 
 // ---- Golden results -----------------------------------------------------------------------
 // Every blend mode rendered (at the three view mappings) and merged on a small fixed page,
-// hashed and compared with tests/data/blend_golden.txt. A mode without a reference fails.
+// hashed and compared with tests/data/blend_golden.txt, on every instruction-set path. A
+// mode without a reference fails.
 // ORV_UPDATE_GOLDEN=1 rewrites the table so a change of results is reviewed as a diff.
 
 namespace {
@@ -523,35 +583,37 @@ TEST_F(RenderPage, EveryBlendModeMatchesItsGoldenHash) {
         std::fclose(f);
     }
     std::map<int, std::string> now;
-    for (int id = 0; id < kBlendModeCount; ++id) {
-        LayerRecord& top = engine().page.layers.slots[3];
-        top.blendMode = id;
-        top.opacity = 200;
-        uint64_t h = 1469598103934665603ull;
-        const struct { int scale; float zoom; int w, h; } views[] = {{1, 1.0f, W, H}, {2, 1.0f, 2 * W, 2 * H}, {1, 1.6f, 43, 28}};
-        for (auto v : views) {
-            ORV_SetScale(v.scale, v.zoom);
-            std::vector<uint8_t> out(static_cast<size_t>(v.w) * v.h * 3);
-            ORV_Render(out.data(), v.w * 3, 0, 0, W, H);
-            h = fnv(out.data(), out.size(), h);
+    orv::testing::onEveryCpuPath([&](CpuPath) {
+        for (int id = 0; id < kBlendModeCount; ++id) {
+            LayerRecord& top = engine().page.layers.slots[3];
+            top.blendMode = id;
+            top.opacity = 200;
+            uint64_t h = 1469598103934665603ull;
+            const struct { int scale; float zoom; int w, h; } views[] = {{1, 1.0f, W, H}, {2, 1.0f, 2 * W, 2 * H}, {1, 1.6f, 43, 28}};
+            for (auto v : views) {
+                ORV_SetScale(v.scale, v.zoom);
+                std::vector<uint8_t> out(static_cast<size_t>(v.w) * v.h * 3);
+                ORV_Render(out.data(), v.w * 3, 0, 0, W, H);
+                h = fnv(out.data(), out.size(), h);
+            }
+            std::vector<uint16_t> dst(W * H * 4);
+            std::memcpy(dst.data(), px(2, 0, 0), dst.size() * 2);
+            MergeParams p;
+            p.src = px(3, 0, 0), p.dst = dst.data(), p.width = W, p.height = H;
+            p.srcStride = p.dstStride = W * 4, p.srcLength = p.dstLength = dst.size();
+            p.mode = id, p.opacity = 200;
+            mergeBuffer(p);
+            h = fnv(dst.data(), dst.size() * 2, h);
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+            now[id] = hex;
+            const char* name = blendModeName(id);
+            if (!std::getenv("ORV_UPDATE_GOLDEN")) {
+                ASSERT_TRUE(golden.count(id)) << "no reference for mode " << id;
+                EXPECT_EQ(golden[id], now[id]) << "mode " << id << " " << (name ? name : "(unnamed)");
+            }
         }
-        std::vector<uint16_t> dst(W * H * 4);
-        std::memcpy(dst.data(), px(2, 0, 0), dst.size() * 2);
-        MergeParams p;
-        p.src = px(3, 0, 0), p.dst = dst.data(), p.width = W, p.height = H;
-        p.srcStride = p.dstStride = W * 4, p.srcLength = p.dstLength = dst.size();
-        p.mode = id, p.opacity = 200;
-        mergeBuffer(p);
-        h = fnv(dst.data(), dst.size() * 2, h);
-        char hex[32];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-        now[id] = hex;
-        const char* name = blendModeName(id);
-        if (!std::getenv("ORV_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(golden.count(id)) << "no reference for mode " << id;
-            EXPECT_EQ(golden[id], now[id]) << "mode " << id << " " << (name ? name : "(unnamed)");
-        }
-    }
+    });
     if (std::getenv("ORV_UPDATE_GOLDEN")) {
         FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);

@@ -12,6 +12,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace orv {
@@ -26,76 +27,104 @@ struct Px {
 
 namespace blend {
 
-inline F4 sel(I4 m, F4 a, F4 b) noexcept { return m ? a : b; }
+// The colour formulas are written once over a lane type V and an alpha type A: the scalar
+// loops use V = F4 (red, green, blue, unused of one pixel) with A = float; a vector path uses
+// one channel of eight pixels per V with A = V. Each lane runs the same IEEE operations in
+// the same order either way.
+template <class M, class V>
+inline V sel(M m, V a, V b) noexcept { return m ? a : b; }
 inline F4 splat(float v) noexcept { return F4{v, v, v, v}; }
 // Clamp to [0, 1]; a NaN (0/0 in Dodge or Burn at the edges) becomes 0.
-inline F4 clamp01(F4 v) noexcept { return sel(v > 0.0f, sel(v < 1.0f, v, splat(1.0f)), splat(0.0f)); }
+template <class V>
+inline V clamp01(V v) noexcept { return sel(v > 0.0f, sel(v < 1.0f, v, V{} + 1.0f), V{}); }
 inline float clamp01(float v) noexcept { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
-inline F4 vsqrt(F4 v) noexcept { return F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])}; }
+template <class V>
+inline V vsqrt(V v) noexcept {
+    V r{};
+    for (size_t k = 0; k < sizeof(V) / sizeof(float); ++k) r[k] = std::sqrt(v[k]);
+    return r;
+}
 
 // Inputs of one floating-point blend step.
-struct In {
-    F4 S, D;    // premultiplied source and destination colour
-    F4 Sa, Da;  // alphas, broadcast
-    F4 d;       // destination colour, not premultiplied (texturize)
-    F4 Sc;      // source colour, not premultiplied
-    float sa, da;
-    float L;    // source mean colour, (r + g + b) x (1/195840) (texturize)
+template <class V, class A>
+struct InT {
+    V S, D;    // premultiplied source and destination colour
+    V Sa, Da;  // alphas, broadcast over the channel lanes
+    V d;       // destination colour, not premultiplied (texturize)
+    V Sc;      // source colour, not premultiplied
+    A sa, da;
+    A L;       // source mean colour, (r + g + b) x (1/195840) (texturize)
 };
-struct Out {
-    F4 R;
-    float Ra;
+template <class V, class A>
+struct OutT {
+    V R;
+    A Ra;
 };
+using In = InT<F4, float>;
+using Out = OutT<F4, float>;
 using Formula = Out (*)(const In&) noexcept;
 
-inline float unionAlpha(const In& i) noexcept { return i.sa + i.da - i.sa * i.da; }
+template <class V, class A>
+inline A unionAlpha(const InT<V, A>& i) noexcept { return i.sa + i.da - i.sa * i.da; }
 // S x (1 - Da) + D x (1 - Sa) added to x, the tail most formulas share.
-inline F4 plusTails(F4 x, const In& i) noexcept { return x + i.S * (1.0f - i.Da) + i.D * (1.0f - i.Sa); }
+template <class V, class A>
+inline V plusTails(V x, const InT<V, A>& i) noexcept { return x + i.S * (1.0f - i.Da) + i.D * (1.0f - i.Sa); }
 
-inline Out normal(const In& i) noexcept { return {i.S + i.D * (1.0f - i.Sa), unionAlpha(i)}; }
-inline Out multiply(const In& i) noexcept { return {i.S * (1.0f - i.Da) + i.D * (1.0f - i.Sa) + i.S * i.D, unionAlpha(i)}; }
-inline Out screen(const In& i) noexcept { return {i.S + i.D - i.S * i.D, unionAlpha(i)}; }
-inline Out darken(const In& i) noexcept {
+#define ORV_LANE_FORMULA(name) \
+    template <class V, class A> \
+    inline OutT<V, A> name(const InT<V, A>& i) noexcept
+
+ORV_LANE_FORMULA(normal) { return {i.S + i.D * (1.0f - i.Sa), unionAlpha(i)}; }
+ORV_LANE_FORMULA(multiply) { return {i.S * (1.0f - i.Da) + i.D * (1.0f - i.Sa) + i.S * i.D, unionAlpha(i)}; }
+ORV_LANE_FORMULA(screen) { return {i.S + i.D - i.S * i.D, unionAlpha(i)}; }
+ORV_LANE_FORMULA(darken) {
     return {sel(i.D * i.Sa <= i.S * i.Da, i.S * (1.0f - i.Da) + i.D, i.D * (1.0f - i.Sa) + i.S), unionAlpha(i)};
 }
-inline Out lighten(const In& i) noexcept {
+ORV_LANE_FORMULA(lighten) {
     return {sel(i.D * i.Sa < i.S * i.Da, i.D * (1.0f - i.Sa) + i.S, i.S * (1.0f - i.Da) + i.D), unionAlpha(i)};
 }
-inline Out difference(const In& i) noexcept {
-    const F4 x = i.S * i.Da, y = i.D * i.Sa;
+ORV_LANE_FORMULA(difference) {
+    const V x = i.S * i.Da, y = i.D * i.Sa;
     return {i.S + i.D - 2.0f * sel(y < x, y, x), unionAlpha(i)};
 }
 // Negation and Exclusion: S x Da + D x Sa - 2 x S x D + tails.
-inline Out negation(const In& i) noexcept {
-    return {plusTails(i.S * i.Da + i.D * i.Sa - 2.0f * i.S * i.D, i), unionAlpha(i)};
-}
-inline F4 overlayWith(I4 low, const In& i) noexcept {
-    const F4 lo = 2.0f * i.S * i.D;
-    const F4 hi = i.Sa * i.Da - 2.0f * (i.Da - i.D) * (i.Sa - i.S);
+ORV_LANE_FORMULA(negation) { return {plusTails(i.S * i.Da + i.D * i.Sa - 2.0f * i.S * i.D, i), unionAlpha(i)}; }
+template <class M, class V, class A>
+inline V overlayWith(M low, const InT<V, A>& i) noexcept {
+    const V lo = 2.0f * i.S * i.D;
+    const V hi = i.Sa * i.Da - 2.0f * (i.Da - i.D) * (i.Sa - i.S);
     return plusTails(sel(low, lo, hi), i);
 }
-inline Out overlay(const In& i) noexcept { return {overlayWith(2.0f * i.D < i.Da, i), unionAlpha(i)}; }
-inline Out hardLight(const In& i) noexcept { return {overlayWith(2.0f * i.S < i.Sa, i), unionAlpha(i)}; }
-inline Out softLight(const In& i) noexcept {
-    const F4 m = i.D / i.Da;
-    const F4 k = 2.0f * i.S - i.Sa;
-    const F4 a = i.D * (i.Sa + k * (1.0f - m));
-    const F4 b = i.D * (i.Sa + k * (1.0f - m) * (3.0f - 8.0f * m));
-    const F4 c = i.D * i.Sa + (vsqrt(m) * i.Da - i.D) * k;
+ORV_LANE_FORMULA(overlay) { return {overlayWith(2.0f * i.D < i.Da, i), unionAlpha(i)}; }
+ORV_LANE_FORMULA(hardLight) { return {overlayWith(2.0f * i.S < i.Sa, i), unionAlpha(i)}; }
+ORV_LANE_FORMULA(softLight) {
+    const V m = i.D / i.Da;
+    const V k = 2.0f * i.S - i.Sa;
+    const V a = i.D * (i.Sa + k * (1.0f - m));
+    const V b = i.D * (i.Sa + k * (1.0f - m) * (3.0f - 8.0f * m));
+    const V c = i.D * i.Sa + (vsqrt(m) * i.Da - i.D) * k;
     return {plusTails(sel(2.0f * i.S < i.Sa, a, sel(8.0f * i.D <= i.Da, b, c)), i), unionAlpha(i)};
 }
-inline Out dodge(const In& i) noexcept {
-    const F4 sum = i.S * i.Da + i.D * i.Sa;
-    const F4 full = i.Sa * i.Da;
+ORV_LANE_FORMULA(dodge) {
+    const V sum = i.S * i.Da + i.D * i.Sa;
+    const V full = i.Sa * i.Da;
     return {plusTails(sel(sum >= full, full, i.D * i.Sa / (1.0f - i.S / i.Sa)), i), unionAlpha(i)};
 }
-inline Out burn(const In& i) noexcept {
-    const F4 sum = i.S * i.Da + i.D * i.Sa;
-    const F4 full = i.Sa * i.Da;
-    return {plusTails(sel(sum <= full, splat(0.0f), i.Sa * (sum - full) / i.S), i), unionAlpha(i)};
+ORV_LANE_FORMULA(burn) {
+    const V sum = i.S * i.Da + i.D * i.Sa;
+    const V full = i.Sa * i.Da;
+    return {plusTails(sel(sum <= full, V{}, i.Sa * (sum - full) / i.S), i), unionAlpha(i)};
 }
-inline Out add(const In& i) noexcept { return {i.S + i.D, i.sa + i.da}; }
-inline Out subtract(const In& i) noexcept { return {i.S + i.D - i.Sa * i.Da, i.sa + i.da}; }
+ORV_LANE_FORMULA(add) { return {i.S + i.D, i.sa + i.da}; }
+ORV_LANE_FORMULA(subtract) { return {i.S + i.D - i.Sa * i.Da, i.sa + i.da}; }
+#undef ORV_LANE_FORMULA
+
+// The formulas above, each channel on its own: a vector path instantiates them all, in
+// this order, and a blend mode row records its formula's place here (-1: not listed).
+#define ORV_LANE_FORMULAS(X) \
+    X(normal) X(multiply) X(screen) X(darken) X(lighten) X(difference) X(negation) X(overlay) X(hardLight) X(softLight) \
+        X(dodge) X(burn) X(add) X(subtract)
+
 // Texturize: A = mean(d) + Sa x (L - 0.5); R = d + 1.75 x Sa x (A - 0.5); Ra = Da.
 inline Out texturize(const In& i) noexcept {
     const float A = (i.d[0] + i.d[1] + i.d[2]) / 3.0f + i.sa * (i.L - 0.5f);
@@ -109,12 +138,15 @@ inline Out keepDestination(const In& i) noexcept { return {i.D, i.da}; }
 inline Out replaceWithSource(const In& i) noexcept { return {i.Sc, 1.0f}; }
 
 // Common last step: Ra clamped to [0, 1], the new colour R / Ra clamped to [0, 1].
-struct Result {
-    F4 Dc;
-    float Da;
+template <class V, class A>
+struct ResultT {
+    V Dc;
+    A Da;
 };
-inline Result finish(const Out& o) noexcept {
-    const float Ra = clamp01(o.Ra);
+using Result = ResultT<F4, float>;
+template <class V, class A>
+inline ResultT<V, A> finish(const OutT<V, A>& o) noexcept {
+    const A Ra = clamp01(o.Ra);
     return {clamp01(o.R / Ra), Ra};
 }
 

@@ -1,6 +1,8 @@
 // The display render: composites the visible layers (with the paint layer of a running
 // stroke) into the host's blue-green-red buffer for one page rectangle.
 #pragma once
+#include <vector>
+
 #include "composite/render_plan.h"
 
 namespace orv {
@@ -16,6 +18,18 @@ void render(const Page& page, const ViewSettings& view, const LayerRecord* paint
 
 // The composited 16-bit pixel of one page pixel, before tracing and checkerboard (reference).
 Px compositeReference(const RenderPlan& p, int32_t px, int32_t py);
+
+// What the accumulator holds for one page pixel after the last layer: the fixed 16-bit value
+// while no floating-point blend happened, else the float colour (units of 0xFF00) and alpha.
+// Tests compare the paths with it bit for bit, below the rounding of the output stage.
+struct AccumulatorState {
+    bool blended;
+    Px fixed;
+    float acc[4];
+};
+AccumulatorState compositeReferenceState(const RenderPlan& p, int32_t px, int32_t py);
+// The row renderer's accumulator for output row j, one entry per composited page pixel.
+std::vector<AccumulatorState> compositeRowState(const RenderPlan& p, int32_t j);
 
 // The row renderer's split across threads; 0 picks by size. Results never depend on it.
 void setRenderThreads(int n) noexcept;

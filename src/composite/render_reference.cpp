@@ -23,7 +23,9 @@ F4 colourUnits(const Px& c) noexcept {
 
 }  // namespace
 
-Px compositeReference(const RenderPlan& p, int32_t px, int32_t py) {
+namespace {
+
+Accumulator composite(const RenderPlan& p, int32_t px, int32_t py) {
     Accumulator A;
     const size_t at = static_cast<size_t>(py) * p.pageStride + static_cast<size_t>(px) * 4;
     const int last = p.count - 1;
@@ -77,6 +79,18 @@ Px compositeReference(const RenderPlan& p, int32_t px, int32_t py) {
             A.blended = true;
         }
     }
+    return A;
+}
+
+}  // namespace
+
+AccumulatorState compositeReferenceState(const RenderPlan& p, int32_t px, int32_t py) {
+    const Accumulator A = composite(p, px, py);
+    return {A.blended, A.fixed, {A.acc[0], A.acc[1], A.acc[2], A.accAlpha}};
+}
+
+Px compositeReference(const RenderPlan& p, int32_t px, int32_t py) {
+    const Accumulator A = composite(p, px, py);
     if (!A.blended) return A.fixed;
     return {static_cast<uint32_t>(A.acc[0] * 65280.0), static_cast<uint32_t>(A.acc[1] * 65280.0),
             static_cast<uint32_t>(A.acc[2] * 65280.0), static_cast<uint32_t>(A.accAlpha * 65535.0)};

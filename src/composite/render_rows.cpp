@@ -14,6 +14,11 @@
 //
 // Magnified rows are composited once per page pixel and replicated. Rows may be split
 // across threads; each row is independent, so the output does not depend on the split.
+//
+// The plain layer passes, the covering search and the output stage have vector versions
+// (render_rows_avx2.cpp) taken when cpuPath() allows; they do whole groups of 8 pixels with
+// the same operations per pixel, and the scalar loops here do the rest of the row. Reduced
+// views stay scalar: their scattered columns make the vector gathers no faster (measured).
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -24,6 +29,8 @@
 #include "composite/blend_modes.h"
 #include "composite/render.h"
 #include "composite/render_pixel.h"
+#include "composite/render_rows.h"
+#include "core/cpu_features.h"
 #include "core/host_rows.h"
 #include "core/row_bands.h"
 
@@ -33,21 +40,26 @@ namespace {
 
 std::atomic<int> gThreads{0};
 
-enum : uint8_t { kEmpty = 0, kFixed = 1, kBlended = 2 };  // kEmpty: Da = 0
+using namespace render_rows;
 
 struct RowState {
     std::vector<uint64_t> fixed;  // r, g, b, a as four 16-bit values per pixel
-    std::vector<F4> acc;          // red, green, blue, alpha while blended
+    std::vector<float> acc[4];    // red, green, blue, alpha planes while blended
     std::vector<uint8_t> state;
     std::vector<uint8_t> start;   // first list entry that matters per pixel
-    std::vector<uint8_t> bytes;   // one composited row as blue, green, red
+    std::vector<uint8_t> bytes;   // one composited row as blue, green, red (and slack)
+    Planes planes{};
+    const VectorSteps* vec = nullptr;  // the vector steps of the path in use, or null
     void size(size_t n) {
         fixed.resize(n);
-        acc.resize(n);
+        for (auto& a : acc) a.resize(n);
         state.resize(n);
         start.resize(n);
-        bytes.resize(n * 3);
+        bytes.resize(n * 3 + 16);
+        planes = {fixed.data(), {acc[0].data(), acc[1].data(), acc[2].data(), acc[3].data()}, state.data(), start.data(), bytes.data()};
+        vec = cpuPath() >= CpuPath::avx2 ? avx2Steps() : nullptr;
     }
+    F4 accAt(size_t i) const noexcept { return F4{acc[0][i], acc[1][i], acc[2][i], acc[3][i]}; }
 };
 
 struct Pass {
@@ -94,7 +106,7 @@ template <blend::Formula F>
 void blendAt(RowState& st, size_t i, const Px& c) noexcept {
     F4 d;
     if (st.state[i] == kBlended) {
-        d = st.acc[i];
+        d = st.accAt(i);
     } else {
         const Px f = unpack(st.fixed[i]);
         d = F4{static_cast<float>(f.r), static_cast<float>(f.g), static_cast<float>(f.b), static_cast<float>(f.a)} / kUnits;
@@ -111,7 +123,7 @@ void blendAt(RowState& st, size_t i, const Px& c) noexcept {
     in.D = in.d * in.Da;
     in.L = blend::meanColour(c);
     const blend::Result r = blend::finish(F(in));
-    st.acc[i] = F4{r.Dc[0], r.Dc[1], r.Dc[2], r.Da};
+    st.acc[0][i] = r.Dc[0], st.acc[1][i] = r.Dc[1], st.acc[2][i] = r.Dc[2], st.acc[3][i] = r.Da;
     st.state[i] = kBlended;
 }
 
@@ -120,6 +132,17 @@ constexpr auto makeBlendTable(std::index_sequence<I...>) {
     return std::array<void (*)(RowState&, size_t, const Px&) noexcept, sizeof...(I)>{&blendAt<kBlendModes[I].formula>...};
 }
 constexpr auto kBlendAt = makeBlendTable(std::make_index_sequence<kBlendModeCount>{});
+
+// The formula's place in ORV_LANE_FORMULAS (the vector steps' numbering), or -1.
+int laneFormulaOf(blend::Formula f) noexcept {
+    int place = 0;
+#define ORV_PLACE(name)                                 \
+    if (f == &blend::name<F4, float>) return place; \
+    ++place;
+    ORV_LANE_FORMULAS(ORV_PLACE)
+#undef ORV_PLACE
+    return -1;
+}
 
 // One accumulate step (after the alpha steps) for a source blending as the id of row m;
 // blendFloat does the floating-point blend.
@@ -140,7 +163,12 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
     const BlendModeRow& m = blendRow(P.layerM);
     const bool skipZero = P.mode->skipsClearSource, emptyStaysEmpty = m.emptyStaysEmpty, opaqueReplaces = m.opaqueReplaces;
     const uint8_t k = P.k;
-    for (int i = 0; i < n; ++i) {
+    int from = 0;
+    if (st.vec && !Gather && laneFormulaOf(F) >= 0) {
+        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, false, laneFormulaOf(F)};
+        from = st.vec->plain(st.planes, step, n);
+    }
+    for (int i = from; i < n; ++i) {
         const size_t j = static_cast<size_t>(i);
         if (st.start[j] > k) continue;
         const uint16_t* s = srcAt(P.row, P, i, Gather);
@@ -158,10 +186,10 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
 
 // Every step, decided per pixel.
 template <bool Gather>
-void generalPass(RowState& st, const Pass& P, int n) noexcept {
+void generalPass(RowState& st, const Pass& P, int n, int from = 0) noexcept {
     const BlendModeRow mode = *P.mode;  // a copy: no store in the loop can change it
     const blend::Transform t = mode.transform;
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
         if (st.start[k] > P.k) continue;
         const uint16_t* s = srcAt(P.row, P, i, Gather);
@@ -204,6 +232,18 @@ Pass makePass(const RenderPlan& p, int k, size_t rowOff) noexcept {
 
 bool plain(const Pass& P) noexcept {
     return !P.mask && P.opacity >= 255 && !P.background && !P.mode->alphaOnly && !P.paintShowsSource;
+}
+
+// The background entry at full opacity with a mode that only blends: the general pass with
+// alpha 0xFFFF and nothing else per pixel, which the vector plain step takes as a plain
+// layer whose alpha reads 0xFFFF. Returns the pixels it did.
+int vectorBackground(RowState& st, const Pass& P, bool gather, int n) noexcept {
+    if (!st.vec || gather || !P.background || P.opacity < 255 || P.mode->alphaOnly || P.paintShowsSource) return 0;
+    const BlendModeRow& m = blendRow(P.layerM);
+    const int lane = laneFormulaOf(m.formula);
+    if (lane < 0) return 0;
+    const PlainStep step{{P.row, P.cols, P.x0, gather}, P.k, P.mode->skipsClearSource, m.emptyStaysEmpty, m.opaqueReplaces, true, lane};
+    return st.vec->plain(st.planes, step, n);
 }
 
 // Whether entry 0 leaves every pixel with Da > 0: an opaque background that blends (a
@@ -253,13 +293,17 @@ void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexc
         const Pass P = makePass(p, k, rowOff);
         if (!plain(P) || !blendRow(P.layerM).opaqueReplaces) continue;
         const uint8_t kk = static_cast<uint8_t>(k);
+        const Source src{P.row, P.cols, P.x0, Gather};
         for (int i0 = 0; i0 < full; i0 += kRun) {
             if (!anyZeroByte(start + i0)) continue;
-            coverRun<Gather, kRun>(P, start, i0, kRun, kk);
+            if (st.vec && !Gather) st.vec->cover(st.planes, src, kk, i0, kRun);
+            else coverRun<Gather, kRun>(P, start, i0, kRun, kk);
             open -= !anyZeroByte(start + i0);
         }
         if (tail > 0 && std::find(start + full, start + n, 0) != start + n) {
-            coverRun<Gather, 0>(P, start, full, tail, kk);
+            // The vector step must see every whole group (see VectorSteps::cover).
+            const int done = st.vec && !Gather ? st.vec->cover(st.planes, src, kk, full, tail) : 0;
+            coverRun<Gather, 0>(P, start, full + done, tail - done, kk);
             open -= std::find(start + full, start + n, 0) == start + n;
         }
     }
@@ -277,51 +321,67 @@ void compositeRow(const RenderPlan& p, RowState& st, int32_t py, int n) noexcept
     for (int k = 0; k < p.count; ++k) {
         const Pass P = makePass(p, k, rowOff);
         if (plain(P)) (gather ? kPlainGather : kPlainContiguous)[static_cast<size_t>(P.layerM)](st, P, n);
-        else (gather ? generalPass<true> : generalPass<false>)(st, P, n);
+        else (gather ? generalPass<true> : generalPass<false>)(st, P, n, vectorBackground(st, P, gather, n));
     }
 }
 
-// Output bytes of the composited row (one entry per page pixel).
-void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, int n) noexcept {
+// Output bytes of the composited row (one entry per page pixel) into out. The vector step
+// stores 4 bytes past each group, so it stops 2 pixels before the end of out.
+void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, int n, uint8_t* out) noexcept {
     const uint16_t* maskRowPtr = p.mask ? p.mask + static_cast<size_t>(maskRow) * p.maskStride : nullptr;
     const bool oneToOne = p.mapping == ViewMapping::OneToOne;
-    for (int i = 0; i < n; ++i) {
+    int from = 0;
+    if (st.vec && !maskRowPtr && !p.tracing && n > 2 && p.mapping != ViewMapping::Reduce) {
+        Planes to = st.planes;
+        to.bytes = out;
+        from = st.vec->output(to, {p.pageCols.data(), p.x, p.mapping == ViewMapping::Reduce, py}, n - 2);
+    }
+    for (int i = from; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
         Px c;
         if (st.state[k] == kBlended) {
-            const F4 v = st.acc[k];
+            const F4 v = st.accAt(k);
             c = {static_cast<uint32_t>(v[0] * 65280.0), static_cast<uint32_t>(v[1] * 65280.0), static_cast<uint32_t>(v[2] * 65280.0),
                  static_cast<uint32_t>(v[3] * 65535.0)};
         } else {
             c = unpack(st.fixed[k]);
         }
         const int32_t px = p.pageCols[k];
-        outputPixel(p, c, px, py, maskRowPtr ? maskRowPtr + px : nullptr, oneToOne, &st.bytes[k * 3]);
+        outputPixel(p, c, px, py, maskRowPtr ? maskRowPtr + px : nullptr, oneToOne, out + k * 3);
     }
 }
 
+// A magnified row: each composited pixel's bytes repeated scale times.
 void writeRow(const RenderPlan& p, const RowState& st, int32_t j) noexcept {
     uint8_t* out = p.dst + static_cast<ptrdiff_t>(j) * p.dstStride;
-    if (p.mapping != ViewMapping::Magnify) {
-        std::memcpy(out, st.bytes.data(), static_cast<size_t>(p.outCols) * 3);
-        return;
-    }
     for (int32_t i = 0; i < p.outCols; ++i) std::memcpy(out + static_cast<size_t>(i) * 3, &st.bytes[static_cast<size_t>(i / p.scale) * 3], 3);
 }
 
-// Output rows [j0, j1). Magnified rows showing the same page row reuse its bytes. The
-// state is sized beforehand, so nothing here allocates.
+// Output rows [j0, j1). One-to-one and reduced rows are written straight into the output
+// (one output pixel per composited pixel, every row its own page row); magnified rows
+// showing the same page row copy the row above. The state is sized beforehand, so nothing
+// here allocates.
 void renderRows(const RenderPlan& p, RowState& st, int32_t j0, int32_t j1) noexcept {
     const int n = static_cast<int>(p.pageCols.size());
+    const bool magnify = p.mapping == ViewMapping::Magnify;
     int32_t lastRow = -1, lastMaskRow = -1;
     for (int32_t j = j0; j < j1; ++j) {
         const int32_t py = p.pageRowOf(j), mr = p.maskRowOf(j);
+        if (!magnify) {
+            compositeRow(p, st, py, n);
+            outputRow(p, st, py, mr, n, p.dst + static_cast<ptrdiff_t>(j) * p.dstStride);
+            continue;
+        }
         if (py != lastRow || mr != lastMaskRow) {
             compositeRow(p, st, py, n);
-            outputRow(p, st, py, mr, n);
+            outputRow(p, st, py, mr, n, st.bytes.data());
             lastRow = py, lastMaskRow = mr;
+            writeRow(p, st, j);
+        } else {
+            // The same page row as the output row above (written by this band): its bytes.
+            uint8_t* out = p.dst + static_cast<ptrdiff_t>(j) * p.dstStride;
+            std::memcpy(out, out - p.dstStride, static_cast<size_t>(p.outCols) * 3);
         }
-        writeRow(p, st, j);
     }
 }
 
@@ -346,6 +406,18 @@ void renderPlan(const RenderPlan& p, RenderPath path) {
     std::vector<RowState> states(static_cast<size_t>(bands.count));
     for (auto& st : states) st.size(p.pageCols.size());
     runRowBands(bands, [&](int band, int32_t j0, int32_t j1) { renderRows(p, states[static_cast<size_t>(band)], j0, j1); });
+}
+
+std::vector<AccumulatorState> compositeRowState(const RenderPlan& p, int32_t j) {
+    std::vector<AccumulatorState> out;
+    if (p.empty() || j < 0 || j >= p.outRows) return out;
+    RowState st;
+    st.size(p.pageCols.size());
+    const int n = static_cast<int>(p.pageCols.size());
+    compositeRow(p, st, p.pageRowOf(j), n);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        out.push_back({st.state[i] == kBlended, unpack(st.fixed[i]), {st.acc[0][i], st.acc[1][i], st.acc[2][i], st.acc[3][i]}});
+    return out;
 }
 
 void render(const Page& page, const ViewSettings& view, const LayerRecord* paint, const SelectionOverlay& selection,
