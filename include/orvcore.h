@@ -378,6 +378,9 @@ ORV_API const char* ORV_CALL ORV_IPLEffectName(int32_t index, int32_t* hasRecipe
    and destination32; 0 when either is missing, otherwise 1 (no further meaning). Sliders are
    normally 0..1000 (pct = slider x 0.1), flags are tested on their low byte, red/green/blue
    0..255 form the effect colour; rawValue and scriptPath go to the effects that use them.
+   A relative scriptPath that names no file from the current folder is looked up in the
+   shipped data (for example "textures/nature/clouds.imgscript"): beside an installed library,
+   in the installed data folder, then in the source tree.
    source24 and destination24 are released at the end; a fault reports "IPLImageProc Excpt". */
 ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t reserved, const char* effectName, int32_t rawValue,
                                              int32_t slider1, int32_t slider2, int32_t slider3, int32_t slider4,
