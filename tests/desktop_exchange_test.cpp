@@ -3,6 +3,7 @@
 // SANE's test scanner.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -381,6 +382,13 @@ TEST_F(XServer, SettingsChangeIsNoticedOnce) {
 
 struct Scanner : PageFixture {
     std::string dir = ::testing::TempDir() + "orv_sane_" + std::to_string(getpid());
+    // SANE's test backend now and then keeps a read buffer after a scan is cancelled at its
+    // end. SANE unloads the backend at exit, so the leak checker could not name it; held
+    // loaded here, it is named and the sanitizer run's suppression file covers it.
+    Scanner() {
+        for (const char* dirName : {"/usr/lib/x86_64-linux-gnu/sane/", "/usr/lib/sane/", "/usr/lib64/sane/"})
+            if (dlopen((std::string(dirName) + "libsane-test.so.1").c_str(), RTLD_LAZY | RTLD_NODELETE)) break;
+    }
     void writeConfig(const char* backends) {
         mkdir(dir.c_str(), 0700);
         std::ofstream(dir + "/dll.conf") << backends;

@@ -86,7 +86,7 @@ bool embossReliefOp(const View8& im, const OpValues& v) {
 bool bumpOp(const View8& im, const OpValues& v) {
     std::vector<uint8_t> grey = greyOfView(im);
     const View8 g = View8::packed(grey.data(), im.width, im.height, 1);
-    if (!boxBlur(g, std::clamp(v.value(4, 1) - 1, 0, 100))) return false;
+    if (!boxBlur(g, std::clamp(v.value(4, 1), 1, 101) - 1)) return false;
     if (!embossColour(im, grey.data(), 135 * kRadian, 45 * kRadian, std::clamp(v.value(3, 10), 0, 10000))) return false;
     const int32_t lift = std::clamp(v.value(5, 0), -255, 255) * 2;
     if (lift == 0) return true;

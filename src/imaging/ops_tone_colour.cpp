@@ -132,7 +132,7 @@ bool duotoneOp(const View8& image, const OpValues& v) {
 // 3: hue (0..255 for 0..360 degrees), 4: saturation (0..255), 5: lightness (0..255; 128
 // keeps, 0 black, 255 white). Defaults 0, 255, 128.
 bool colorizeOp(const View8& image, const OpValues& v) {
-    const double l = (v.value(5, 128) - 128) / 127.0;
+    const double l = (v.value(5, 128) - 128.0) / 127.0;  // in double: the value may be INT_MIN
     colorize(image, v.value(3, 0) * 360.0 / 255.0, v.value(4, 255) / 255.0, l < -1 ? -1 : l > 1 ? 1 : l);
     return true;
 }
