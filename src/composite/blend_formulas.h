@@ -41,7 +41,7 @@ inline float clamp01(float v) noexcept { return v > 0.0f ? (v < 1.0f ? v : 1.0f)
 template <class V>
 inline V vsqrt(V v) noexcept {
     V r{};
-    for (size_t k = 0; k < sizeof(V) / sizeof(float); ++k) r[k] = std::sqrt(v[k]);
+    for (size_t k = 0; k < sizeof(V) / sizeof(float); ++k) r[k] = __builtin_sqrtf(v[k]);  // the builtin: no out-of-line copy per instruction set
     return r;
 }
 

@@ -169,7 +169,7 @@ constexpr PlainFn kPasses[] = {ORV_LANE_FORMULAS(ORV_PASS)};
 #undef ORV_PASS
 
 int plain(const Planes& pl, const PlainStep& s, int n) noexcept {
-    if (s.src.gather || s.laneFormula < 0 || s.laneFormula >= static_cast<int>(std::size(kPasses))) return 0;
+    if (s.src.gather || s.laneFormula < 0 || s.laneFormula >= static_cast<int>(sizeof kPasses / sizeof kPasses[0])) return 0;
     return kPasses[s.laneFormula](pl, s, n);
 }
 

@@ -18,7 +18,7 @@ int32_t maxKeyAvx2(const int32_t* key, int32_t n) noexcept {
         h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0xB1));
         top = _mm_cvtsi128_si32(h);
     }
-    for (; i < n; ++i) top = std::max(top, key[i]);
+    for (; i < n; ++i) top = key[i] > top ? key[i] : top;
     return top;
 }
 
