@@ -42,17 +42,6 @@ int32_t cellSize(const EffectRun& run) {
     return n > 0 ? n : 1;
 }
 
-// source24 (filled) and destination24; false when either cannot be had.
-bool make24(EffectRun& run) {
-    try {
-        allocSrcBuffer24(run.page);
-        allocDstBuffer24(run.page);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return run.page.work.src24 && run.page.work.dst24;
-}
-
 // One script effect on source32 as it stands; on success source32 is loaded.
 void scriptOnSource(EffectRun& run, const OpValues& v) {
     const ScriptEffect e{run.entry.scriptId, v};
@@ -158,7 +147,7 @@ void watercolorAndInkRecipe(EffectRun& run) {
     photoPopSteps(run, slider(run, 1), run.pct(2), run.call.flags[0]);
     bf(run, "Grayscale", 0, 0, 0, 0);
     bf(run, "Invert", 1, 0, 0, 0);
-    if (make24(run)) {
+    if (run.rgbBuffers()) {
         const size_t n = run.page.pixelCount();
         uint8_t *s24 = run.page.work.src24.data(), *d24 = run.page.work.dst24.data(), *d = run.D();
         for (size_t i = 0; i < n; ++i) std::memcpy(s24 + i * 3, d + i * 4, 3);
@@ -237,14 +226,7 @@ void fingerprintRecipe(EffectRun& run) {
     if (!runOp("Fingerprint", plane(run, b),
                OpValues::of({{3, trunc32(run.pct(1))}, {4, trunc32(run.pct(2) * 0.1f)}, {5, flag1(run)}})))
         return;
-    if (!run.page.work.dst24) {
-        try {
-            allocDstBuffer24(run.page);
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-    }
-    uint8_t* d24 = run.page.work.dst24.data();
+    uint8_t* d24 = run.rgbDestination();
     if (!d24) return;
     for (size_t i = 0; i < n; ++i) d24[i * 3] = d24[i * 3 + 1] = d24[i * 3 + 2] = b[i];
     loadLayer24(run, d24);
@@ -340,7 +322,7 @@ void emboss2Recipe(EffectRun& run) {
 // pct2 x 0.3 x 0.01 + 0.2, low pct3 x 0.3 x 0.01 x 0.6, 32-bit floats) into red, green and
 // blue of destination24, loaded.
 void edge2Recipe(EffectRun& run) {
-    if (!make24(run)) return;
+    if (!run.rgbBuffers()) return;
     const size_t n = run.page.pixelCount();
     uint8_t* a = run.scratchBlock(0, n);
     if (!a) return;

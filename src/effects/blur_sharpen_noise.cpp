@@ -145,15 +145,9 @@ constexpr int32_t kMaxUnsharpPasses = 10;
 // destination24 and copies the result back into source24; when every pass succeeded,
 // destination24 is loaded.
 void unsharpMaskRecipe(EffectRun& run) {
-    try {
-        allocSrcBuffer24(run.page);
-        allocDstBuffer24(run.page);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    if (!run.rgbBuffers()) return;
     uint8_t* s24 = run.page.work.src24.data();
     uint8_t* d24 = run.page.work.dst24.data();
-    if (!s24 || !d24) return;
     const float radius = static_cast<float>(run.pct(2) * 0.01);
     const float threshold = static_cast<float>(run.pct(3) * 0.04f + 0.2);
     int32_t passes = trunc32(run.pct(4) * 0.1f);

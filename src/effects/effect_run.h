@@ -30,6 +30,11 @@ struct EffectRun {
     uint8_t* D() noexcept { return page.work.dst32.data(); }
     // Scratch block i as bytes zero-filled; null when it cannot be had.
     uint8_t* scratchBlock(int i, size_t bytes) noexcept;
+    // source24 filled from the current layer and destination24 allocated; false when either
+    // cannot be had.
+    bool rgbBuffers() noexcept;
+    // destination24 allocated; null when it cannot be had.
+    uint8_t* rgbDestination() noexcept;
     void releaseScratch() noexcept {
         for (auto& b : scratch) std::vector<uint8_t>().swap(b);
     }

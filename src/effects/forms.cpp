@@ -34,17 +34,6 @@ View8 pageView(EffectRun& run, uint8_t* p, int32_t bytesPerPixel) noexcept {
     return p ? View8::packed(p, run.W(), run.H(), bytesPerPixel) : View8{};
 }
 
-// source24 filled and destination24 allocated; false when either cannot be had.
-bool make24(EffectRun& run) noexcept {
-    try {
-        allocSrcBuffer24(run.page);
-        allocDstBuffer24(run.page);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return run.page.work.src24 && run.page.work.dst24;
-}
-
 // Copies channel `from` of every pixel of a page of RGBA32 into a plane, or the plane into
 // channel `to`.
 void channelToPlane(const uint8_t* rgba, uint8_t* plane, size_t n, int from) noexcept {
@@ -55,6 +44,24 @@ void planeToChannel(const uint8_t* plane, uint8_t* rgba, size_t n, int to) noexc
 }
 
 }  // namespace
+
+bool EffectRun::rgbBuffers() noexcept {
+    try {
+        allocSrcBuffer24(page);
+        allocDstBuffer24(page);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return page.work.src24 && page.work.dst24;
+}
+
+uint8_t* EffectRun::rgbDestination() noexcept {
+    try {
+        return allocDstBuffer24(page);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 uint8_t* EffectRun::scratchBlock(int i, size_t bytes) noexcept {
     if (i < 0 || i >= kScratchBlocks) return nullptr;
@@ -133,7 +140,7 @@ bool filterForm(EffectRun& run, const OpValues& values) {
 }
 
 bool rgbForm(EffectRun& run, const OpValues& values, bool inPlace) {
-    if (!make24(run)) return false;
+    if (!run.rgbBuffers()) return false;
     uint8_t* target = run.page.work.src24.data();
     if (!inPlace) {
         std::memcpy(run.page.work.dst24.data(), target, pagePixels(run) * 3);

@@ -130,12 +130,7 @@ PatternCache& patternCache() {
 void noisePlaneRecipe(EffectRun& run, const OpValues& values) {
     const size_t n = run.page.pixelCount();
     uint8_t* plane = run.scratchBlock(0, n);
-    uint8_t* d24 = nullptr;
-    try {
-        d24 = allocDstBuffer24(run.page);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    uint8_t* d24 = run.rgbDestination();
     if (!plane || !d24 || !runOp(entryOp(run.entry), View8::packed(plane, run.W(), run.H(), 1), values)) return;
     for (size_t i = 0; i < n; ++i) d24[i * 3] = d24[i * 3 + 1] = d24[i * 3 + 2] = plane[i];
     loadLayer24(run, d24);
@@ -366,15 +361,11 @@ void texturizeEmbossRecipe(EffectRun& run) {
     const size_t n = run.page.pixelCount();
     uint8_t* P = run.scratchBlock(0, n * 4);
     if (!P || !tileForm(run, P)) return;
-    try {
-        allocSrcBuffer24(run.page);
-        allocDstBuffer24(run.page);
-    } catch (const std::bad_alloc&) {
-    }
+    if (!run.rgbBuffers()) return;
     uint8_t* s24 = run.page.work.src24.data();
     uint8_t* d24 = run.page.work.dst24.data();
     uint8_t* Q = run.scratchBlock(1, n * 4);
-    if (!s24 || !d24 || !Q) return;
+    if (!Q) return;
     // Q: the layer's colour with the texture's grey in place of alpha, which the relief reads.
     const std::vector<uint8_t> height = greyOfView(View8::packed(P, W, H, 4));
     for (size_t i = 0; i < n; ++i) {

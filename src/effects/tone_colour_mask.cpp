@@ -68,14 +68,9 @@ void contrastMaskSteps(EffectRun& run, int32_t flagByte) {
 
 void photoPopSteps(EffectRun& run, int32_t contrast, double saturation, int32_t flag) {
     // 1. The layer as RGB, sharpened (amount 5, radius 7) into destination24 and loaded.
-    try {
-        allocSrcBuffer24(run.page);
-        allocDstBuffer24(run.page);
-    } catch (const std::bad_alloc&) {
-    }
-    uint8_t* s24 = run.page.work.src24.data();
-    uint8_t* d24 = run.page.work.dst24.data();
-    if (s24 && d24) {
+    if (run.rgbBuffers()) {
+        uint8_t* s24 = run.page.work.src24.data();
+        uint8_t* d24 = run.page.work.dst24.data();
         std::memcpy(d24, s24, run.page.pixelCount() * 3);
         OpValues sharpen;
         sharpen.set(3, 5), sharpen.set(4, 7);
@@ -236,12 +231,7 @@ void duotoneRecipe(EffectRun& run) {
 void grayscaleRecipe(EffectRun& run) {
     uint8_t* plane = run.scratchBlock(0, run.page.pixelCount());
     if (!plane) return;
-    try {
-        allocDstBuffer24(run.page);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    uint8_t* d24 = run.page.work.dst24.data();
+    uint8_t* d24 = run.rgbDestination();
     if (!d24 || !greyPlaneOf(pageView(run, run.S(), 4), plane, run.W())) return;
     const uint8_t* planes[4] = {plane, plane, plane, nullptr};
     if (combinePlanes(planes, run.W(), pageView(run, d24, 3))) loadLayer24(run, d24);

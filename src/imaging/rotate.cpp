@@ -42,16 +42,23 @@ void copyRows(const View8& src, const View8& out) noexcept {
     for (int32_t y = 0; y < src.height; ++y) std::memcpy(out.row(y), src.row(y), static_cast<size_t>(src.width) * 4);
 }
 
+// What needs no turning: views that are not RGBA of one size are refused, and a whole number
+// of turns is a copy. True when nothing is left to do.
+bool nothingToTurn(const View8& src, double degrees, const View8& out) noexcept {
+    if (!src.valid() || !out.valid() || src.bytesPerPixel != 4 || out.bytesPerPixel != 4 || src.width != out.width ||
+        src.height != out.height)
+        return true;
+    if (wholeTurns(degrees)) {
+        copyRows(src, out);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void rotateImage(const View8& src, double degrees, const View8& out) {
-    if (!src.valid() || !out.valid() || src.bytesPerPixel != 4 || out.bytesPerPixel != 4 || src.width != out.width ||
-        src.height != out.height)
-        return;
-    if (wholeTurns(degrees)) {
-        copyRows(src, out);
-        return;
-    }
+    if (nothingToTurn(src, degrees, out)) return;
     const double rad = degrees * (std::numbers::pi / 180.0);
     const double cs = std::cos(rad), sn = std::sin(rad);
     const double cx = (src.width - 1) * 0.5, cy = (src.height - 1) * 0.5;
@@ -140,13 +147,7 @@ void rotateImageFast(const View8& src, double degrees, const View8& out) {
 }
 
 void rotateImageFast(const View8& src, const TurnSource& prepared, double degrees, const View8& out) {
-    if (!src.valid() || !out.valid() || src.bytesPerPixel != 4 || out.bytesPerPixel != 4 || src.width != out.width ||
-        src.height != out.height)
-        return;
-    if (wholeTurns(degrees)) {
-        copyRows(src, out);
-        return;
-    }
+    if (nothingToTurn(src, degrees, out)) return;
     if (prepared.width != src.width || prepared.height != src.height) return;
     // Held in locals: the byte stores below may alias anything, so members would be reloaded.
     const ptrdiff_t stride = src.width + 2;
