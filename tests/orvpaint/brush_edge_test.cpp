@@ -9,6 +9,7 @@
 #include "brushes.h"
 #include "orvcore.h"
 #include "paint_script.h"
+#include "played_layer.h"
 #include "player.h"
 
 using namespace orvpaint;
@@ -19,20 +20,9 @@ constexpr int kW = 400, kH = 300, kY = 150;
 
 // Plays body on a fresh page and returns layer 2's 16-bit alpha plane.
 std::vector<uint16_t> layerAlpha(const std::string& body, std::string& error) {
-    Script s;
+    const std::vector<uint16_t> px = playedLayer("1554\nRandomSeed\n7\n" + body + "ScriptEnd\n", kW, kH, 2, error);
     std::vector<uint16_t> alpha;
-    if (!parseScript("1554\nRandomSeed\n7\n" + body + "ScriptEnd\n", s, error)) return alpha;
-    PlayOptions opt;
-    opt.width = kW;
-    opt.height = kH;
-    opt.sizeGiven = true;
-    int32_t w = 0, h = 0;
-    if (playScript(s, opt, w, h, error)) {
-        std::vector<uint16_t> px(static_cast<size_t>(w) * h * 4);
-        ORV_GetLayerData(px.data(), 2);
-        for (size_t i = 0; i < px.size(); i += 4) alpha.push_back(px[i + 3]);
-    }
-    ORV_DeleteImage();
+    for (size_t i = 0; i < px.size(); i += 4) alpha.push_back(px[i + 3]);
     return alpha;
 }
 
@@ -76,26 +66,18 @@ TEST(BrushEdge, RimIsAboutTwoShapePixelsOrTheBrushsOwn) {
 // Sizes run up to the engine's widest dab, 999 pixels; larger ones are refused with the line.
 TEST(BrushEdge, SizesReachTheEnginesLargestDab) {
     std::string error;
-    Script s;
-    ASSERT_TRUE(parseScript("1554\nSelectBrush\n0\n999\n100\nDab\n500\n500\n1\nScriptEnd\n", s, error)) << error;
-    PlayOptions opt;
-    opt.width = opt.height = 1000;
-    opt.sizeGiven = true;
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(playScript(s, opt, w, h, error)) << error;
-    std::vector<uint16_t> px(static_cast<size_t>(w) * h * 4);
-    ORV_GetLayerData(px.data(), 2);
-    ORV_DeleteImage();
+    const int32_t w = 1000;
+    const std::vector<uint16_t> px =
+        playedLayer("1554\nSelectBrush\n0\n999\n100\nDab\n500\n500\n1\nScriptEnd\n", w, w, 2, error);
+    ASSERT_FALSE(px.empty()) << error;
     const auto alpha = [&](int x, int y) { return px[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
     EXPECT_GE(alpha(500, 500), 65534);  // merging the paint layer may truncate to 65534
     EXPECT_GE(alpha(500, 20), 65534);   // 480 above the centre: inside a 999-pixel dab
     EXPECT_GE(alpha(20, 500), 65534);
     EXPECT_EQ(alpha(30, 30), 0);        // the corner of its box stays clear
 
-    ASSERT_TRUE(parseScript("1554\nSetBrushSize\n1000\nScriptEnd\n", s, error)) << error;
-    EXPECT_FALSE(playScript(s, opt, w, h, error));
+    EXPECT_TRUE(playedLayer("1554\nSetBrushSize\n1000\nScriptEnd\n", w, w, 2, error).empty());
     EXPECT_NE(error.find("2: SetBrushSize value 1000 is outside 1..999"), std::string::npos) << error;
-    ORV_DeleteImage();
 }
 
 // Re-drawing the shape for a dab's rim re-seeds the engine's random sequence, so the colour
@@ -103,18 +85,10 @@ TEST(BrushEdge, SizesReachTheEnginesLargestDab) {
 TEST(BrushEdge, PressureChangesKeepTheColourJitterRandom) {
     std::string body = "SelectBrush\n7\n16\n100\nSetColor\n128\n128\n128\n";
     for (int i = 0; i < 8; ++i) body += "Dab\n" + std::to_string(20 + i * 40) + "\n150\n" + (i % 2 ? "0.7" : "0.5") + "\n";
-    Script s;
     std::string error;
-    ASSERT_TRUE(parseScript("1554\nRandomSeed\n7\n" + body + "ScriptEnd\n", s, error)) << error;
-    PlayOptions opt;
-    opt.width = kW;
-    opt.height = kH;
-    opt.sizeGiven = true;
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(playScript(s, opt, w, h, error)) << error;
-    std::vector<uint16_t> px(static_cast<size_t>(w) * h * 4);
-    ORV_GetLayerData(px.data(), 2);
-    ORV_DeleteImage();
+    const int32_t w = kW;
+    const std::vector<uint16_t> px = playedLayer("1554\nRandomSeed\n7\n" + body + "ScriptEnd\n", w, kH, 2, error);
+    ASSERT_FALSE(px.empty()) << error;
     std::vector<uint16_t> reds;
     for (int i = 0; i < 8; ++i) reds.push_back(px[(static_cast<size_t>(150) * w + 20 + i * 40) * 4]);
     std::sort(reds.begin(), reds.end());

@@ -10,6 +10,7 @@
 #include "brush_file.h"
 #include "orvcore.h"
 #include "paint_script.h"
+#include "played_layer.h"
 #include "player.h"
 
 using namespace orvpaint;
@@ -31,19 +32,9 @@ struct Page {
 
 Page play(const std::string& body) {
     Page p;
-    Script s;
-    if (!parseScript("1554\nRandomSeed\n3\n" + body + "ScriptEnd\n", s, p.error)) return p;
-    PlayOptions opt;
-    opt.width = 200;
-    opt.height = 120;
-    opt.sizeGiven = true;
-    int32_t h = 0;
-    p.ok = playScript(s, opt, p.w, h, p.error);
-    if (p.ok) {
-        p.layer2.resize(static_cast<size_t>(p.w) * h * 4);
-        ORV_GetLayerData(p.layer2.data(), 2);
-    }
-    ORV_DeleteImage();
+    p.w = 200;
+    p.layer2 = playedLayer("1554\nRandomSeed\n3\n" + body + "ScriptEnd\n", p.w, 120, 2, p.error);
+    p.ok = !p.layer2.empty();
     return p;
 }
 
@@ -159,20 +150,12 @@ TEST(BrushFile, SmudgeOnAnEmptyLayerSmearsThePictureBelow) {
     const std::string file = writeTemp("own.brushes", "[own layer smudge]\nsize = 28\nsoftness = 160\n"
                                                       "spacing = 0.12\npickup = 200 30\nremix = yes\n");
     for (const bool picture_pickup : {true, false}) {
-        Script s;
         std::string error;
         const std::string select = picture_pickup ? "SelectBrush\nwet smudge\n0\n0\n"
                                                   : "LoadBrushes\n" + file + "\nSelectBrush\nown layer smudge\n0\n0\n";
-        ASSERT_TRUE(parseScript("1554\n" + picture + select + stroke + "ScriptEnd\n", s, error)) << error;
-        PlayOptions opt;
-        opt.width = 300;
-        opt.height = 100;
-        opt.sizeGiven = true;
-        int32_t w = 0, h = 0;
-        ASSERT_TRUE(playScript(s, opt, w, h, error)) << error;
-        std::vector<uint16_t> px(static_cast<size_t>(w) * h * 4);
-        ORV_GetLayerData(px.data(), 3);
-        ORV_DeleteImage();
+        const int32_t w = 300;
+        const std::vector<uint16_t> px = playedLayer("1554\n" + picture + select + stroke + "ScriptEnd\n", w, 100, 3, error);
+        ASSERT_FALSE(px.empty()) << error;
         const auto at = [&](int x) { return &px[(50u * w + static_cast<unsigned>(x)) * 4]; };
         for (int x : {100, 160}) {
             const uint16_t* p = at(x);
