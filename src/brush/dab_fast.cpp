@@ -55,33 +55,13 @@ CoverageFn pickCoverage(const Dab& d) {
     return d.grit ? pickCoverage1<true>(d.texture, d.mask, d.rotate) : pickCoverage1<false>(d.texture, d.mask, d.rotate);
 }
 
-// The vector mix-colour rows by the scalar formula they mirror.
-struct ChannelMixRow {
-    PixelMixFn scalar;
-    avx2::ChannelMix vector;
-};
-const ChannelMixRow kChannelMixRows[] = {
-    {&High<PerChannel<mix::screen>>::mix, avx2::ChannelMix::screen},
-    {&High<PerChannel<mix::darken>>::mix, avx2::ChannelMix::darken},
-    {&High<PerChannel<mix::lighten>>::mix, avx2::ChannelMix::lighten},
-    {&High<PerChannel<mix::difference>>::mix, avx2::ChannelMix::difference},
-    {&High<PerChannel<mix::negation>>::mix, avx2::ChannelMix::negation},
-    {&High<PerChannel<mix::exclusion>>::mix, avx2::ChannelMix::exclusion},
-    {&High<PerChannel<mix::overlay>>::mix, avx2::ChannelMix::overlay},
-    {&High<PerChannel<mix::hardLight>>::mix, avx2::ChannelMix::hardLight},
-    {&High<PerChannel<mix::add>>::mix, avx2::ChannelMix::add},
-    {&High<PerChannel<mix::subtract>>::mix, avx2::ChannelMix::subtract},
-};
-
 // The AVX2 row mixer for the dab, or null where its mix has no vector form: one working
 // colour for the whole dab (no pickup, no pixel variation) and the plain write-back, with
 // the over rule or a per-channel mix colour.
 MixRowFn vectorMixer(const Dab& d) {
     if (d.pickup || d.variation() || !d.plainWrite()) return nullptr;
     if (d.mix->kind == MixKind::LayerRules) return d.mix->overRule ? avx2::overRow : nullptr;
-    for (const ChannelMixRow& r : kChannelMixRows)
-        if (d.mix->literal == r.scalar) return avx2::channelMixRow(r.vector);
-    return nullptr;
+    return avx2::channelMixRow(d.mix->vector);
 }
 
 }  // namespace

@@ -220,21 +220,21 @@ struct OverMix {
 // ---- The modes above 33 with a per-channel formula -------------------------------------
 
 // f(Cb, C') per mode, as in mix_modes.h.
-template <ChannelMix M>
+template <VectorMix M>
 inline V channel(V cb, V cp) {
     const V full = splat(65535);
-    if constexpr (M == ChannelMix::screen) return sub(full, shr(mul(sub(full, cb), sub(full, cp)), 16));
-    if constexpr (M == ChannelMix::darken) return _mm256_min_epu32(cb, cp);
-    if constexpr (M == ChannelMix::lighten) return _mm256_max_epu32(cb, cp);
-    if constexpr (M == ChannelMix::difference) return pick(_mm256_cmpgt_epi32(cb, cp), sub(cb, cp), sub(cp, cb));
-    if constexpr (M == ChannelMix::negation) return sub(full, _mm256_abs_epi32(sub(sub(full, cb), cp)));
-    if constexpr (M == ChannelMix::exclusion) return sub(add(cb, cp), shr(mul(cb, cp), 15));
-    if constexpr (M == ChannelMix::overlay)
+    if constexpr (M == VectorMix::screen) return sub(full, shr(mul(sub(full, cb), sub(full, cp)), 16));
+    if constexpr (M == VectorMix::darken) return _mm256_min_epu32(cb, cp);
+    if constexpr (M == VectorMix::lighten) return _mm256_max_epu32(cb, cp);
+    if constexpr (M == VectorMix::difference) return pick(_mm256_cmpgt_epi32(cb, cp), sub(cb, cp), sub(cp, cb));
+    if constexpr (M == VectorMix::negation) return sub(full, _mm256_abs_epi32(sub(sub(full, cb), cp)));
+    if constexpr (M == VectorMix::exclusion) return sub(add(cb, cp), shr(mul(cb, cp), 15));
+    if constexpr (M == VectorMix::overlay)
         return pick(ltS(cb, splat(32767)), shr(mul(cb, cp), 15), sub(full, shr(mul(sub(full, cb), sub(full, cp)), 15)));
-    if constexpr (M == ChannelMix::hardLight)
+    if constexpr (M == VectorMix::hardLight)
         return pick(ltS(cp, splat(32767)), shr(mul(cb, cp), 15), sub(full, shr(mul(sub(full, cb), sub(full, cp)), 15)));
-    if constexpr (M == ChannelMix::add) return _mm256_min_epu32(add(cb, cp), full);
-    if constexpr (M == ChannelMix::subtract) {
+    if constexpr (M == VectorMix::add) return _mm256_min_epu32(add(cb, cp), full);
+    if constexpr (M == VectorMix::subtract) {
         const V s = add(cb, cp);
         return pick(_mm256_cmpgt_epi32(s, full), sub(s, full), _mm256_setzero_si256());
     }
@@ -245,7 +245,7 @@ inline V channel(V cb, V cp) {
 // with the mix amount, then the coverage mix: full coverage takes the mix colour and A';
 // otherwise Cout = min((((V Cm) >> 8 + ((65536 - V) Cb) >> 8) >> 8) + 1, 65535) and
 // Aout = ((V A') >> 8 + ((65536 - V) Ad) >> 8) >> 8.
-template <ChannelMix M>
+template <VectorMix M>
 struct ChannelFrame {
     V w[3], wa, a, ar;
     explicit ChannelFrame(const Dab& d)
@@ -272,7 +272,7 @@ struct ChannelFrame {
     }
 };
 
-template <ChannelMix M>
+template <VectorMix M>
 void channelRow(Dab& d, uint16_t* row, const uint32_t* v, const int32_t*) {
     eachBlock(d, row, v, ChannelFrame<M>(d));
 }
@@ -291,18 +291,19 @@ CoverageFn coverageRow(bool grit, bool texture, bool mask) noexcept {
 
 void overRow(Dab& d, uint16_t* row, const uint32_t* v, const int32_t*) { eachBlock(d, row, v, OverMix(d)); }
 
-MixRowFn channelMixRow(ChannelMix m) noexcept {
+MixRowFn channelMixRow(VectorMix m) noexcept {
     switch (m) {
-        case ChannelMix::screen: return channelRow<ChannelMix::screen>;
-        case ChannelMix::darken: return channelRow<ChannelMix::darken>;
-        case ChannelMix::lighten: return channelRow<ChannelMix::lighten>;
-        case ChannelMix::difference: return channelRow<ChannelMix::difference>;
-        case ChannelMix::negation: return channelRow<ChannelMix::negation>;
-        case ChannelMix::exclusion: return channelRow<ChannelMix::exclusion>;
-        case ChannelMix::overlay: return channelRow<ChannelMix::overlay>;
-        case ChannelMix::hardLight: return channelRow<ChannelMix::hardLight>;
-        case ChannelMix::add: return channelRow<ChannelMix::add>;
-        case ChannelMix::subtract: return channelRow<ChannelMix::subtract>;
+        case VectorMix::screen: return channelRow<VectorMix::screen>;
+        case VectorMix::darken: return channelRow<VectorMix::darken>;
+        case VectorMix::lighten: return channelRow<VectorMix::lighten>;
+        case VectorMix::difference: return channelRow<VectorMix::difference>;
+        case VectorMix::negation: return channelRow<VectorMix::negation>;
+        case VectorMix::exclusion: return channelRow<VectorMix::exclusion>;
+        case VectorMix::overlay: return channelRow<VectorMix::overlay>;
+        case VectorMix::hardLight: return channelRow<VectorMix::hardLight>;
+        case VectorMix::add: return channelRow<VectorMix::add>;
+        case VectorMix::subtract: return channelRow<VectorMix::subtract>;
+        case VectorMix::none: break;
     }
     return nullptr;
 }

@@ -21,11 +21,8 @@ CoverageFn coverageRow(bool grit, bool texture, bool mask) noexcept;
 // and the plain write-back.
 void overRow(Dab& d, uint16_t* row, const uint32_t* v, const int32_t* idx);
 
-// The mix-colour modes whose per-channel formula has a vector form.
-enum class ChannelMix { screen, darken, lighten, difference, negation, exclusion, overlay, hardLight, add, subtract };
-
-// The frame of the modes above 33 with a per-channel formula, for one working colour and
-// the plain write-back.
-MixRowFn channelMixRow(ChannelMix m) noexcept;
+// The frame of the mix-colour modes with an eight-pixel form (their row's VectorMix), for
+// one working colour and the plain write-back; null for VectorMix::none.
+MixRowFn channelMixRow(VectorMix m) noexcept;
 
 }  // namespace orv::dab::avx2

@@ -19,28 +19,28 @@ constexpr MixModeRow layerRules(int32_t id, const char* name, bool overRule) {
 }
 
 template <class Pick>
-constexpr MixModeRow mixColour(int32_t id, const char* name) {
-    return {id, name, MixKind::MixColour, false, &High<Pick>::mix, &pickMixRow<High<Pick>>};
+constexpr MixModeRow mixColour(int32_t id, const char* name, VectorMix vector = VectorMix::none) {
+    return {id, name, MixKind::MixColour, false, &High<Pick>::mix, &pickMixRow<High<Pick>>, vector};
 }
 
 constexpr std::array kRows = {
     layerRules(32, "Normal", true),
     layerRules(33, "Multiply", false),
-    mixColour<PerChannel<mix::screen>>(34, "Screen"),
-    mixColour<PerChannel<mix::darken>>(35, "Darken"),
-    mixColour<PerChannel<mix::lighten>>(36, "Lighten"),
-    mixColour<PerChannel<mix::difference>>(37, "Difference"),
-    mixColour<PerChannel<mix::negation>>(38, "Negation"),
-    mixColour<PerChannel<mix::exclusion>>(39, "Exclusion"),
-    mixColour<PerChannel<mix::overlay>>(40, "Overlay"),
-    mixColour<PerChannel<mix::hardLight>>(41, "Hard Light"),
+    mixColour<PerChannel<mix::screen>>(34, "Screen", VectorMix::screen),
+    mixColour<PerChannel<mix::darken>>(35, "Darken", VectorMix::darken),
+    mixColour<PerChannel<mix::lighten>>(36, "Lighten", VectorMix::lighten),
+    mixColour<PerChannel<mix::difference>>(37, "Difference", VectorMix::difference),
+    mixColour<PerChannel<mix::negation>>(38, "Negation", VectorMix::negation),
+    mixColour<PerChannel<mix::exclusion>>(39, "Exclusion", VectorMix::exclusion),
+    mixColour<PerChannel<mix::overlay>>(40, "Overlay", VectorMix::overlay),
+    mixColour<PerChannel<mix::hardLight>>(41, "Hard Light", VectorMix::hardLight),
     mixColour<PerChannel<mix::softLight>>(42, "Soft Light"),
     mixColour<PerChannel<mix::dodge>>(43, "Dodge"),
     mixColour<PerChannel<mix::burn>>(44, "Burn"),
     mixColour<PerChannel<mix::reflect>>(45, "Reflect"),
     mixColour<PerChannel<mix::glow>>(46, "Glow"),
-    mixColour<PerChannel<mix::add>>(47, "Add"),
-    mixColour<PerChannel<mix::subtract>>(48, "Subtract"),
+    mixColour<PerChannel<mix::add>>(47, "Add", VectorMix::add),
+    mixColour<PerChannel<mix::subtract>>(48, "Subtract", VectorMix::subtract),
     mixColour<BankSplit2>(249, "BankSplit2"),
     mixColour<BankSplit3>(250, "BankSplit3"),
     mixColour<BankSplit4>(251, "BankSplit4"),

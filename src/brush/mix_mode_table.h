@@ -23,6 +23,10 @@ enum class MixKind : uint8_t {
     MixColour,
 };
 
+// The per-channel mix colours that also have an eight-pixel form (dab_vector.h); none for
+// every other mode.
+enum class VectorMix : uint8_t { none, screen, darken, lighten, difference, negation, exclusion, overlay, hardLight, add, subtract };
+
 // One pixel: from coverage v, working colour w and the target pixel px into m.
 using PixelMixFn = void (*)(const dab::Dab& d, uint32_t v, uint32_t w[4], const uint16_t* px, dab::Mixed& m);
 // The specialised loop's mixing of one row of covered pixels.
@@ -37,6 +41,7 @@ struct MixModeRow {
     bool overRule;     // LayerRules: "Normal" (pickup by coverage, the over rule); else multiply
     PixelMixFn literal;  // the reference loop's per-pixel mix, every choice taken per pixel
     MixRowChoice fast;   // the specialised loop's row mixer for the dab
+    VectorMix vector = VectorMix::none;  // the mix colour's eight-pixel form, where it has one
 };
 
 // Every listed mode, ids ascending.
