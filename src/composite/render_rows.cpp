@@ -163,9 +163,10 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
     const BlendModeRow& m = blendRow(P.layerM);
     const bool skipZero = P.mode->skipsClearSource, emptyStaysEmpty = m.emptyStaysEmpty, opaqueReplaces = m.opaqueReplaces;
     const uint8_t k = P.k;
+    static const int lane = laneFormulaOf(F);  // once per formula, not per row
     int from = 0;
-    if (st.vec && !Gather && laneFormulaOf(F) >= 0) {
-        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, false, laneFormulaOf(F)};
+    if (st.vec && !Gather && lane >= 0) {
+        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, false, lane};
         from = st.vec->plain(st.planes, step, n);
     }
     for (int i = from; i < n; ++i) {
@@ -280,8 +281,8 @@ inline void coverRun(const Pass& P, uint8_t* start, int i0, int len, uint8_t kk)
 }
 
 // start[i]: the highest plain Normal entry above the background with alpha >= 0xFF00 at
-// pixel i, or 0. The search runs top down over runs of 8 pixels (one cache line of a
-// layer row): a run whose pixels are all covered by higher entries is skipped without
+// pixel i, or 0. The search runs top down over runs of kRun pixels (eight cache lines of
+// a layer row): a run whose pixels are all covered by higher entries is skipped without
 // reading the layer, and the search ends once every run is covered, so no alpha below a
 // run's covering entries is read.
 template <bool Gather>
@@ -334,7 +335,7 @@ void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, i
     if (st.vec && !maskRowPtr && !p.tracing && n > 2 && p.mapping != ViewMapping::Reduce) {
         Planes to = st.planes;
         to.bytes = out;
-        from = st.vec->output(to, {p.pageCols.data(), p.x, p.mapping == ViewMapping::Reduce, py}, n - 2);
+        from = st.vec->output(to, {p.pageCols.data(), p.x, false, py}, n - 2);  // never a reduced view here
     }
     for (int i = from; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
