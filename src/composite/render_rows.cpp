@@ -17,8 +17,10 @@
 //
 // The plain layer passes, the covering search and the output stage have vector versions
 // (render_rows_avx2.cpp) taken when cpuPath() allows; they do whole groups of 8 pixels with
-// the same operations per pixel, and the scalar loops here do the rest of the row. Reduced
-// views stay scalar: their scattered columns make the vector gathers no faster (measured).
+// the same operations per pixel, and the scalar loops here do the rest of the row. A reduced
+// view's scattered columns are first copied, once per row and entry, into contiguous
+// sampled rows that the vector steps then read as a one-to-one row (vector gathers were
+// measured no faster than the scalar loops).
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -48,9 +50,11 @@ struct RowState {
     std::vector<uint8_t> state;
     std::vector<uint8_t> start;   // first list entry that matters per pixel
     std::vector<uint8_t> bytes;   // one composited row as blue, green, red (and slack)
+    std::vector<uint16_t> sampled;  // reduced views on a vector path: see sampleRow
     Planes planes{};
     const VectorSteps* vec = nullptr;  // the vector steps of the path in use, or null
-    void size(size_t n) {
+    // plan: the render, whose reduced view on a vector path takes sampled rows.
+    void size(size_t n, const RenderPlan* plan = nullptr) {
         fixed.resize(n);
         for (auto& a : acc) a.resize(n);
         state.resize(n);
@@ -58,6 +62,7 @@ struct RowState {
         bytes.resize(n * 3 + 16);
         planes = {fixed.data(), {acc[0].data(), acc[1].data(), acc[2].data(), acc[3].data()}, state.data(), start.data(), bytes.data()};
         vec = cpuPath() >= CpuPath::avx2 ? avx2Steps() : nullptr;
+        if (vec && plan && plan->mapping == ViewMapping::Reduce) sampled.resize(size_t{2} * static_cast<size_t>(plan->count) * n * 4);
     }
     F4 accAt(size_t i) const noexcept { return F4{acc[0][i], acc[1][i], acc[2][i], acc[3][i]}; }
 };
@@ -214,13 +219,28 @@ constexpr auto makePlainTable(std::index_sequence<I...>) {
 constexpr auto kPlainContiguous = makePlainTable<false>(std::make_index_sequence<kBlendModeCount>{});
 constexpr auto kPlainGather = makePlainTable<true>(std::make_index_sequence<kBlendModeCount>{});
 
-Pass makePass(const RenderPlan& p, int k, size_t rowOff) noexcept {
+// Where the entries' pixels of one composited row are: rowOff into each entry's pixels, or
+// the sampled rows of a reduced view (sampleRow), entry k's at sampled + k x slot and its
+// mask partner's at sampled + (count + k) x slot, pixel i at index i.
+struct RowRef {
+    size_t rowOff;
+    const uint16_t* sampled;
+    size_t slot;
+};
+
+Pass makePass(const RenderPlan& p, int k, const RowRef& r) noexcept {
     const ListEntry& L = p.entries[k];
     Pass P;
-    P.row = L.pixels + rowOff;
-    P.mask = L.maskPixels ? L.maskPixels + rowOff : nullptr;
+    if (r.sampled) {
+        P.row = r.sampled + static_cast<size_t>(k) * r.slot;
+        P.mask = L.maskPixels ? r.sampled + static_cast<size_t>(p.count + k) * r.slot : nullptr;
+        P.x0 = 0;
+    } else {
+        P.row = L.pixels + r.rowOff;
+        P.mask = L.maskPixels ? L.maskPixels + r.rowOff : nullptr;
+        P.x0 = p.x;
+    }
     P.cols = p.pageCols.data();
-    P.x0 = p.x;
     P.mode = &blendRow(L.blendMode);
     P.opacity = L.opacity;
     P.k = static_cast<uint8_t>(k);
@@ -286,12 +306,12 @@ inline void coverRun(const Pass& P, uint8_t* start, int i0, int len, uint8_t kk)
 // reading the layer, and the search ends once every run is covered, so no alpha below a
 // run's covering entries is read.
 template <bool Gather>
-void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexcept {
+void findCovering(const RenderPlan& p, RowState& st, const RowRef& row, int n) noexcept {
     uint8_t* start = st.start.data();
     const int full = n / kRun * kRun, tail = n - full;
     int open = full / kRun + (tail > 0);  // runs with a pixel not yet covered
     for (int k = p.count - 1; k >= 1 && open > 0; --k) {
-        const Pass P = makePass(p, k, rowOff);
+        const Pass P = makePass(p, k, row);
         if (!plain(P) || !blendRow(P.layerM).opaqueReplaces) continue;
         const uint8_t kk = static_cast<uint8_t>(k);
         const Source src{P.row, P.cols, P.x0, Gather};
@@ -310,17 +330,34 @@ void findCovering(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexc
     }
 }
 
+// A reduced view's row for the vector steps: each entry's (and mask partner's) pixels at
+// the row's page columns copied into contiguous sampled rows.
+RowRef sampleRow(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexcept {
+    const size_t slot = static_cast<size_t>(n) * 4;
+    auto sample = [&](const uint16_t* row, uint16_t* to) {
+        for (int i = 0; i < n; ++i) std::memcpy(to + static_cast<size_t>(i) * 4, row + static_cast<size_t>(p.pageCols[static_cast<size_t>(i)]) * 4, 8);
+    };
+    for (int k = 0; k < p.count; ++k) {
+        const ListEntry& L = p.entries[k];
+        sample(L.pixels + rowOff, st.sampled.data() + static_cast<size_t>(k) * slot);
+        if (L.maskPixels) sample(L.maskPixels + rowOff, st.sampled.data() + static_cast<size_t>(p.count + k) * slot);
+    }
+    return {rowOff, st.sampled.data(), slot};
+}
+
 // Composites page row py over n pixels into the accumulator row.
 void compositeRow(const RenderPlan& p, RowState& st, int32_t py, int n) noexcept {
     const size_t un = static_cast<size_t>(n);
     std::fill_n(st.fixed.begin(), un, 0);
     std::fill_n(st.state.begin(), un, kEmpty);
     std::fill_n(st.start.begin(), un, 0);
-    const bool gather = p.mapping == ViewMapping::Reduce;
+    const bool reduce = p.mapping == ViewMapping::Reduce, sampled = reduce && !st.sampled.empty();
     const size_t rowOff = static_cast<size_t>(py) * p.pageStride;
-    if (p.count > 1 && backgroundFills(p)) (gather ? findCovering<true> : findCovering<false>)(p, st, rowOff, n);
+    const RowRef row = sampled ? sampleRow(p, st, rowOff, n) : RowRef{rowOff, nullptr, 0};
+    const bool gather = reduce && !sampled;
+    if (p.count > 1 && backgroundFills(p)) (gather ? findCovering<true> : findCovering<false>)(p, st, row, n);
     for (int k = 0; k < p.count; ++k) {
-        const Pass P = makePass(p, k, rowOff);
+        const Pass P = makePass(p, k, row);
         if (plain(P)) (gather ? kPlainGather : kPlainContiguous)[static_cast<size_t>(P.layerM)](st, P, n);
         else (gather ? generalPass<true> : generalPass<false>)(st, P, n, vectorBackground(st, P, gather, n));
     }
@@ -332,10 +369,10 @@ void outputRow(const RenderPlan& p, RowState& st, int32_t py, int32_t maskRow, i
     const uint16_t* maskRowPtr = p.mask ? p.mask + static_cast<size_t>(maskRow) * p.maskStride : nullptr;
     const bool oneToOne = p.mapping == ViewMapping::OneToOne;
     int from = 0;
-    if (st.vec && !maskRowPtr && !p.tracing && n > 2 && p.mapping != ViewMapping::Reduce) {
+    if (st.vec && !maskRowPtr && !p.tracing && n > 2) {
         Planes to = st.planes;
         to.bytes = out;
-        from = st.vec->output(to, {p.pageCols.data(), p.x, false, py}, n - 2);  // never a reduced view here
+        from = st.vec->output(to, {p.pageCols.data(), p.x, p.mapping == ViewMapping::Reduce, py}, n - 2);
     }
     for (int i = from; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
@@ -405,7 +442,7 @@ void renderPlan(const RenderPlan& p, RenderPath path) {
     // composited twice.
     const RowBands bands{p.outRows, p.mapping == ViewMapping::Magnify ? p.scale : 1, threadsFor(p)};
     std::vector<RowState> states(static_cast<size_t>(bands.count));
-    for (auto& st : states) st.size(p.pageCols.size());
+    for (auto& st : states) st.size(p.pageCols.size(), &p);
     runRowBands(bands, [&](int band, int32_t j0, int32_t j1) { renderRows(p, states[static_cast<size_t>(band)], j0, j1); });
 }
 
@@ -413,7 +450,7 @@ std::vector<AccumulatorState> compositeRowState(const RenderPlan& p, int32_t j) 
     std::vector<AccumulatorState> out;
     if (p.empty() || j < 0 || j >= p.outRows) return out;
     RowState st;
-    st.size(p.pageCols.size());
+    st.size(p.pageCols.size(), &p);
     const int n = static_cast<int>(p.pageCols.size());
     compositeRow(p, st, p.pageRowOf(j), n);
     for (size_t i = 0; i < static_cast<size_t>(n); ++i)

@@ -27,8 +27,8 @@ struct Px8 {
     __m256i lo, hi;
 };
 
-// Contiguous columns only: with scattered columns (reduced views) gathers were measured no
-// faster than the scalar loops, so those steps return 0 there.
+// Contiguous columns only: with scattered columns gathers were measured no faster than the
+// scalar loops, so those steps return 0 there (a reduced view comes as sampled rows).
 inline Px8 load8(const Source& s, int i) noexcept {
     const uint16_t* p = s.row + static_cast<ptrdiff_t>(s.x0 + i) * 4;
     return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16))};
@@ -201,7 +201,8 @@ int cover(const Planes& pl, const Source& s, uint8_t k, int i0, int n) noexcept 
 // 4 float lanes times a unit in double, truncated: static_cast<uint32_t>(v x unit).
 inline __m128i truncUnits(__m128 v, __m256d unit) noexcept { return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(v), unit)); }
 
-// The output stage (outputPixel without tracing and overlay) over whole groups of 8 pixels.
+// The output stage (outputPixel without tracing and overlay) over whole groups of 8 pixels;
+// the page columns of a reduced view only place the checkerboard.
 int outputGroups(const Planes& pl, const OutputStep& s, int n) noexcept {
     const int full = n & ~7;
     const __m256d u8 = _mm256_set1_pd(65280.0), ua = _mm256_set1_pd(65535.0);
@@ -225,7 +226,7 @@ int outputGroups(const Planes& pl, const OutputStep& s, int n) noexcept {
         const __m256i a = c[3];
         const __m256i under = _mm256_cmpgt_epi32(max, a);
         if (!none(under)) {
-            const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(s.x0 + i), lanes);
+            const __m256i px = s.gather ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.cols + i)) : _mm256_add_epi32(_mm256_set1_epi32(s.x0 + i), lanes);
             const __m256i odd = _mm256_and_si256(_mm256_add_epi32(_mm256_srai_epi32(px, 5), rowSquare), _mm256_set1_epi32(1));
             const __m256i g = _mm256_blendv_epi8(max, _mm256_set1_epi32(0x9FFF), _mm256_cmpeq_epi32(odd, _mm256_set1_epi32(1)));
             const __m256i back = _mm256_srli_epi32(_mm256_mullo_epi32(g, _mm256_sub_epi32(max, a)), 8);
@@ -245,11 +246,7 @@ int outputGroups(const Planes& pl, const OutputStep& s, int n) noexcept {
     return full;
 }
 
-int output(const Planes& pl, const OutputStep& s, int n) noexcept {
-    return s.gather ? 0 : outputGroups(pl, s, n);
-}
-
-constexpr VectorSteps kSteps{&plain, &cover, &output};
+constexpr VectorSteps kSteps{&plain, &cover, &outputGroups};
 
 }  // namespace
 
