@@ -3,7 +3,9 @@
 # may lack. Any inline or template code they define is a weak symbol the linker may pick
 # for every caller, scalar paths included, which would then fault on such a processor. So
 # their objects may define strong symbols of their own only, plus instantiations over the
-# vector types themselves, which no scalar code can call.
+# vector types themselves, which no scalar code can call. Nor may they run anything at load
+# time (a namespace-level vector constant is computed by a static initialiser, with the
+# instruction set, before any path check).
 set -euo pipefail
 build=${1:?usage: check_vector_objects.sh BUILD_DIR}
 status=0
@@ -14,6 +16,10 @@ while IFS= read -r -d '' obj; do
     if [[ -n $weak ]]; then
         echo "$obj defines shared code compiled for its instruction set:"
         echo "$weak" | sed 's/^/  /'
+        status=1
+    fi
+    if objdump -h "$obj" | grep -q -e '\.init_array' -e '\.ctors'; then
+        echo "$obj runs code at load time (a static initialiser); make such a constant a function"
         status=1
     fi
 done < <(find "$build" -name '*_avx2.cpp.o' -print0 -o -name '*_sse41.cpp.o' -print0)

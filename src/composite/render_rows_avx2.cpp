@@ -76,7 +76,9 @@ inline void units(const __m256i ch[4], F8 out[4]) noexcept {
     out[3] = asF8(_mm256_cvtepi32_ps(ch[3])) / 65535.0f;
 }
 
-const __m256i kOpaqueBits = _mm256_set1_epi64x(static_cast<long long>(uint64_t{0xFFFF} << 48));
+// Alpha 0xFFFF in each of four pixels. A function, not a namespace constant: an unoptimised
+// build would compute such a constant at load time, with AVX2, on any processor.
+inline __m256i opaqueBitsOf4() noexcept { return _mm256_set1_epi64x(static_cast<long long>(uint64_t{0xFFFF} << 48)); }
 
 // The plain pass of render_rows.cpp (plainPass) over whole groups of 8 pixels. The pixels
 // this entry covers (start == k, k != 0) were already set by the vector covering search,
@@ -85,7 +87,7 @@ template <Out8 (*F)(const In8&) noexcept>
 int plainPass(const Planes& pl, const PlainStep& s, int n) noexcept {
     const int full = n & ~7;
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaqueBits = kOpaqueBits;
+    const __m256i opaqueBits = opaqueBitsOf4();
     const __m256i firstSkipped = _mm256_set1_epi32(s.k != 0 ? s.k - 1 : 0);  // start > this: not composited here
     for (int i = 0; i < full; i += 8) {
         const __m256i start = loadBytes(pl.start + i);
@@ -187,8 +189,8 @@ int coverGroups(const Planes& pl, const Source& s, uint8_t k, int i0, int n) noe
         const __m256i hit = _mm256_and_si256(open, _mm256_cmpgt_epi32(alphas(px), low));
         if (none(hit)) continue;
         storeBytes(pl.start + i, _mm256_or_si256(st, _mm256_and_si256(hit, K)));
-        _mm256_maskstore_epi64(reinterpret_cast<long long*>(pl.fixed + i), wideLo(hit), _mm256_or_si256(px.lo, kOpaqueBits));
-        _mm256_maskstore_epi64(reinterpret_cast<long long*>(pl.fixed + i + 4), wideHi(hit), _mm256_or_si256(px.hi, kOpaqueBits));
+        _mm256_maskstore_epi64(reinterpret_cast<long long*>(pl.fixed + i), wideLo(hit), _mm256_or_si256(px.lo, opaqueBitsOf4()));
+        _mm256_maskstore_epi64(reinterpret_cast<long long*>(pl.fixed + i + 4), wideHi(hit), _mm256_or_si256(px.hi, opaqueBitsOf4()));
         storeBytes(pl.state + i, _mm256_blendv_epi8(loadBytes(pl.state + i), _mm256_set1_epi32(kFixed), hit));
     }
     return n & ~7;
