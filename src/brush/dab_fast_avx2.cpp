@@ -214,21 +214,6 @@ struct OverMix {
 
 // ---- The modes above 33 with a per-channel formula -------------------------------------
 
-// f(Cb, C') per mode: mix_modes.h over the vector lanes.
-template <VectorMix M>
-inline U8 channel(U8 cb, U8 cp) {
-    if constexpr (M == VectorMix::screen) return mix::screen(cb, cp);
-    if constexpr (M == VectorMix::darken) return mix::darken(cb, cp);
-    if constexpr (M == VectorMix::lighten) return mix::lighten(cb, cp);
-    if constexpr (M == VectorMix::difference) return mix::difference(cb, cp);
-    if constexpr (M == VectorMix::negation) return mix::negation(cb, cp);
-    if constexpr (M == VectorMix::exclusion) return mix::exclusion(cb, cp);
-    if constexpr (M == VectorMix::overlay) return mix::overlay(cb, cp);
-    if constexpr (M == VectorMix::hardLight) return mix::hardLight(cb, cp);
-    if constexpr (M == VectorMix::add) return mix::add(cb, cp);
-    if constexpr (M == VectorMix::subtract) return mix::subtract(cb, cp);
-}
-
 // The frame of High (dab_internal.h) for one working colour: the backdrop (the working colour
 // over a transparent pixel, mix::partialBackdrop over a partly transparent one), the mode's
 // lerp with the mix amount, then the coverage mix: full coverage takes the mix colour and
@@ -247,7 +232,7 @@ struct ChannelFrame {
         U8 c[3];
         for (int i = 0; i < 3; ++i) {
             const U8 cb = sel(transparent, w[i], sel(opaque, cd[i], mix::partialBackdrop(k, cd[i], w[i])));
-            const U8 cm = mix::lerp(a, ar, channel<M>(cb, w[i]), w[i]);
+            const U8 cm = mix::lerp(a, ar, mix::channel<M>(cb, w[i]), w[i]);
             c[i] = sel(whole, cm, mix::finalColour(v, cm, cb));
         }
         return {c[0], c[1], c[2], sel(whole, wa, mix::finalAlpha(v, wa, ad))};

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "brush/mix_mode_table.h"
 #include "core/fixed_point.h"
 #include "core/lanes.h"
 
@@ -84,6 +85,23 @@ template <class U>
 inline U add(U cb, U cp) noexcept { return minOf(cb + cp, U{} + 65535); }
 template <class U>
 inline U subtract(U cb, U cp) noexcept { return maxOf(cb + cp, U{} + 65535) - 65535; }
+
+// The per-channel formulas that have an eight-pixel form, by their VectorMix: the mode
+// table binds each row to its formula through this, and the vector rows instantiate it.
+template <VectorMix M, class U>
+inline U channel(U cb, U cp) noexcept {
+    static_assert(M != VectorMix::none);
+    if constexpr (M == VectorMix::screen) return screen(cb, cp);
+    if constexpr (M == VectorMix::darken) return darken(cb, cp);
+    if constexpr (M == VectorMix::lighten) return lighten(cb, cp);
+    if constexpr (M == VectorMix::difference) return difference(cb, cp);
+    if constexpr (M == VectorMix::negation) return negation(cb, cp);
+    if constexpr (M == VectorMix::exclusion) return exclusion(cb, cp);
+    if constexpr (M == VectorMix::overlay) return overlay(cb, cp);
+    if constexpr (M == VectorMix::hardLight) return hardLight(cb, cp);
+    if constexpr (M == VectorMix::add) return add(cb, cp);
+    if constexpr (M == VectorMix::subtract) return subtract(cb, cp);
+}
 
 inline uint32_t quantize4(uint32_t c) noexcept {
     return c < 0x2AAA ? 0 : c < 0x7FFF ? 0x5555 : c < 0xD555 ? 0xAAAA : 0xFFFF;
