@@ -1,8 +1,10 @@
-// AVX2 rows of the specialised dab loop: eight footprint columns per step. Every lane does
-// the scalar row's operations on unsigned 32-bit values (products wrap, shifts are logical),
-// and the over rule's last division runs in double precision like the scalar divExact, so
-// each lane gives the scalar pixel. Only the plain data of the Dab record is read here; no
-// inline function of the scalar headers is called, so none is compiled for AVX2 here.
+// AVX2 rows of the specialised dab loop: eight footprint columns per step. The mixing
+// formulas are the scalar rows' own (mix_modes.h), instantiated over a vector of eight
+// unsigned 32-bit lanes, so every lane does the scalar operations (products wrap, shifts are
+// logical); the over rule's last division runs in double precision like the scalar
+// divExact. Intrinsics remain for loads, stores, shuffles, gathers and that division. Only
+// templates over the vector type and the plain data of the Dab record are used here, so no
+// scalar inline function is compiled for AVX2 in this file.
 #include <immintrin.h>
 
 #include "brush/dab_internal.h"
@@ -13,6 +15,13 @@ namespace orv::dab::avx2 {
 namespace {
 
 using V = __m256i;
+// The lanes of the shared formulas, and their masks (a comparison's result).
+using U8 = uint32_t __attribute__((vector_size(32)));
+using M8 = int32_t __attribute__((vector_size(32)));
+inline U8 lanes(V x) { return reinterpret_cast<U8>(x); }
+inline V bits(U8 x) { return reinterpret_cast<V>(x); }
+inline V bits(M8 x) { return reinterpret_cast<V>(x); }
+inline bool none(M8 m) { return _mm256_testz_si256(bits(m), bits(m)); }
 
 // Columns of the block starting at column j of count (1..8). Written here rather than taken
 // from the standard library, so that no shared inline function is compiled for AVX2.
@@ -22,18 +31,13 @@ inline V splat(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
 inline V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
 inline V shr(V a, int n) { return _mm256_srli_epi32(a, n); }
 inline V add(V a, V b) { return _mm256_add_epi32(a, b); }
-inline V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
 // Lane-wise c ? a : b for an all-ones/all-zeros mask c.
 inline V pick(V c, V a, V b) { return _mm256_blendv_epi8(b, a, c); }
 inline V eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
-inline V geU(V a, V b) { return eq(_mm256_max_epu32(a, b), a); }  // a >= b, unsigned
 inline V ltS(V a, V b) { return _mm256_cmpgt_epi32(b, a); }        // a < b, both below 2^31
 inline V iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
 // Lanes below n (0..8) set.
 inline V lanesBelow(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), iota()); }
-
-// x / 65535 = (x + 1 + (x >> 16)) >> 16 for x <= 65535^2.
-inline V div65535(V x) { return shr(add(add(x, splat(1)), shr(x, 16)), 16); }
 
 // n / d truncated for unsigned n and 0 < d < 2^16, through doubles as the scalar does:
 // the conversions are exact and the division is the same IEEE operation.
@@ -114,7 +118,7 @@ void coverage(const Dab& d, int32_t py, int32_t sr, uint32_t* vOut, int32_t* idx
 
 // Eight RGBA16 pixels as four planes of 32-bit lanes.
 struct Pixels {
-    V r, g, b, a;
+    U8 r, g, b, a;
 };
 
 // Loads the pixels of the lanes below n (the others read nothing).
@@ -145,12 +149,11 @@ inline void storePixels(uint16_t* p, int n, const V raw[2]) {
 inline Pixels unpack(const V raw[2]) {
     const V byHalf = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     const V x = _mm256_permutevar8x32_epi32(raw[0], byHalf), y = _mm256_permutevar8x32_epi32(raw[1], byHalf);
-    const V rg = _mm256_permute2x128_si256(x, y, 0x20), ba = _mm256_permute2x128_si256(x, y, 0x31);
-    const V low = splat(0xFFFF);
-    return {_mm256_and_si256(rg, low), shr(rg, 16), _mm256_and_si256(ba, low), shr(ba, 16)};
+    const U8 rg = lanes(_mm256_permute2x128_si256(x, y, 0x20)), ba = lanes(_mm256_permute2x128_si256(x, y, 0x31));
+    return {rg & 0xFFFF, rg >> 16, ba & 0xFFFF, ba >> 16};
 }
 inline void pack(const Pixels& q, V raw[2]) {
-    const V rg = _mm256_or_si256(q.r, _mm256_slli_epi32(q.g, 16)), ba = _mm256_or_si256(q.b, _mm256_slli_epi32(q.a, 16));
+    const V rg = bits(q.r | (q.g << 16)), ba = bits(q.b | (q.a << 16));
     const V byPixel = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     raw[0] = _mm256_permutevar8x32_epi32(_mm256_permute2x128_si256(rg, ba, 0x20), byPixel);
     raw[1] = _mm256_permutevar8x32_epi32(_mm256_permute2x128_si256(rg, ba, 0x31), byPixel);
@@ -163,7 +166,6 @@ template <class Mix>
 inline void eachBlock(const Dab& d, uint16_t* row, const uint32_t* v, Mix&& mixBlock) {
     const int32_t count = d.pxEnd - d.pxBegin;
     uint16_t* p = row + static_cast<size_t>(d.pxBegin) * 4;
-    const V zero = _mm256_setzero_si256(), low = splat(0xFFFF);
     for (int32_t j = 0; j < count; j += 8, p += 32) {
         const int n = blockWidth(count, j);
         const V vv = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const V*>(v + j)), lanesBelow(n));
@@ -171,12 +173,13 @@ inline void eachBlock(const Dab& d, uint16_t* row, const uint32_t* v, Mix&& mixB
         V raw[2];
         loadPixels(p, n, raw);
         const Pixels in = unpack(raw);
-        Pixels out = mixBlock(vv, in);
-        const V skip = eq(vv, zero);
-        out.r = pick(skip, in.r, _mm256_and_si256(out.r, low));
-        out.g = pick(skip, in.g, _mm256_and_si256(out.g, low));
-        out.b = pick(skip, in.b, _mm256_and_si256(out.b, low));
-        out.a = pick(skip, in.a, _mm256_and_si256(out.a, low));
+        const U8 cover = lanes(vv);
+        Pixels out = mixBlock(cover, in);
+        const M8 skip = cover == 0;
+        out.r = sel(skip, in.r, out.r & 0xFFFF);
+        out.g = sel(skip, in.g, out.g & 0xFFFF);
+        out.b = sel(skip, in.b, out.b & 0xFFFF);
+        out.a = sel(skip, in.a, out.a & 0xFFFF);
         pack(out, raw);
         storePixels(p, n, raw);
     }
@@ -184,91 +187,55 @@ inline void eachBlock(const Dab& d, uint16_t* row, const uint32_t* v, Mix&& mixB
 
 // ---- The over rule ---------------------------------------------------------------------
 
-// t = V A' / 65535; over a transparent pixel the working colour with alpha (V A') >> 16;
-// else Aout = Ad + (65535 - Ad) t / 65535 and
-// Cout = (((Cd Ad) >> 16) (65535 - t) / 65535 + (t C') >> 16) x 65535 / Aout, where over an
-// opaque pixel the last multiply-divide returns the sum itself (Aout = 65535).
+// Over a transparent pixel the working colour with alpha (V A') >> 16; else the over rule of
+// mix_modes.h, with the last multiply-divide (x 65535 / Aout) only where some lane's
+// backdrop is partly transparent (over an opaque one it returns the sum itself).
 struct OverMix {
-    V w[3], wa;
-    explicit OverMix(const Dab& d) : w{splat(d.c0[0]), splat(d.c0[1]), splat(d.c0[2])}, wa(splat(d.c0[3])) {}
+    U8 w[3], wa;
+    explicit OverMix(const Dab& d) : w{U8{} + d.c0[0], U8{} + d.c0[1], U8{} + d.c0[2]}, wa(U8{} + d.c0[3]) {}
 
-    Pixels operator()(V v, const Pixels& in) const {
-        const V full = splat(65535), zero = _mm256_setzero_si256();
-        const V ad = in.a;
-        const V vw = mul(v, wa);
-        const V t = div65535(vw), rest = sub(full, t);
-        const V transparent = eq(ad, zero), opaque = eq(ad, full);
-        const V aOut = add(ad, div65535(mul(sub(full, ad), t)));
-        const V cd[3] = {in.r, in.g, in.b};
-        V sum[3];
-        for (int i = 0; i < 3; ++i) sum[i] = add(div65535(mul(shr(mul(cd[i], ad), 16), rest)), shr(mul(t, w[i]), 16));
-        // The division only where some lane's backdrop is partly transparent.
-        const V partial = _mm256_andnot_si256(_mm256_or_si256(transparent, opaque), _mm256_set1_epi32(-1));
-        if (!_mm256_testz_si256(partial, partial)) {
-            const V divisor = pick(partial, aOut, splat(1));
-            for (int i = 0; i < 3; ++i) sum[i] = pick(partial, divExact(mul(sum[i], full), divisor), sum[i]);
+    Pixels operator()(U8 v, const Pixels& in) const {
+        const U8 ad = in.a;
+        const U8 t = mix::overShare(v, wa);
+        const M8 transparent = ad == 0, opaque = ad == 65535;
+        const U8 aOut = mix::overAlpha(ad, t);
+        const U8 cd[3] = {in.r, in.g, in.b};
+        U8 sum[3];
+        for (int i = 0; i < 3; ++i) sum[i] = mix::overColour(cd[i], ad, t, w[i]);
+        const M8 partial = ~(transparent | opaque);
+        if (!none(partial)) {
+            const V divisor = bits(sel(partial, aOut, U8{} + 1));
+            for (int i = 0; i < 3; ++i) sum[i] = sel(partial, lanes(divExact(bits(sum[i] * 65535), divisor)), sum[i]);
         }
-        Pixels out;
-        out.r = pick(transparent, w[0], sum[0]);
-        out.g = pick(transparent, w[1], sum[1]);
-        out.b = pick(transparent, w[2], sum[2]);
-        out.a = pick(transparent, shr(vw, 16), aOut);
-        return out;
+        return {sel(transparent, w[0], sum[0]), sel(transparent, w[1], sum[1]), sel(transparent, w[2], sum[2]),
+                sel(transparent, (v * wa) >> 16, aOut)};
     }
 };
 
 // ---- The modes above 33 with a per-channel formula -------------------------------------
 
-// f(Cb, C') per mode, as in mix_modes.h.
-template <VectorMix M>
-inline V channel(V cb, V cp) {
-    const V full = splat(65535);
-    if constexpr (M == VectorMix::screen) return sub(full, shr(mul(sub(full, cb), sub(full, cp)), 16));
-    if constexpr (M == VectorMix::darken) return _mm256_min_epu32(cb, cp);
-    if constexpr (M == VectorMix::lighten) return _mm256_max_epu32(cb, cp);
-    if constexpr (M == VectorMix::difference) return pick(_mm256_cmpgt_epi32(cb, cp), sub(cb, cp), sub(cp, cb));
-    if constexpr (M == VectorMix::negation) return sub(full, _mm256_abs_epi32(sub(sub(full, cb), cp)));
-    if constexpr (M == VectorMix::exclusion) return sub(add(cb, cp), shr(mul(cb, cp), 15));
-    if constexpr (M == VectorMix::overlay)
-        return pick(ltS(cb, splat(32767)), shr(mul(cb, cp), 15), sub(full, shr(mul(sub(full, cb), sub(full, cp)), 15)));
-    if constexpr (M == VectorMix::hardLight)
-        return pick(ltS(cp, splat(32767)), shr(mul(cb, cp), 15), sub(full, shr(mul(sub(full, cb), sub(full, cp)), 15)));
-    if constexpr (M == VectorMix::add) return _mm256_min_epu32(add(cb, cp), full);
-    if constexpr (M == VectorMix::subtract) {
-        const V s = add(cb, cp);
-        return pick(_mm256_cmpgt_epi32(s, full), sub(s, full), _mm256_setzero_si256());
-    }
-}
-
-// Backdrop (the working colour over a transparent pixel, mixed in by
-// k = min(3 (((65535 - Ad) V) >> 16), 65535) over a partly transparent one), the mode's lerp
-// with the mix amount, then the coverage mix: full coverage takes the mix colour and A';
-// otherwise Cout = min((((V Cm) >> 8 + ((65536 - V) Cb) >> 8) >> 8) + 1, 65535) and
-// Aout = ((V A') >> 8 + ((65536 - V) Ad) >> 8) >> 8.
+// The frame of High (dab_internal.h) for one working colour: the backdrop (the working colour
+// over a transparent pixel, mix::partialBackdrop over a partly transparent one), the mode's
+// lerp with the mix amount, then the coverage mix: full coverage takes the mix colour and
+// A', otherwise mix::finalColour and mix::finalAlpha.
 template <VectorMix M>
 struct ChannelFrame {
-    V w[3], wa, a, ar;
+    U8 w[3], wa, a, ar;
     explicit ChannelFrame(const Dab& d)
-        : w{splat(d.c0[0]), splat(d.c0[1]), splat(d.c0[2])}, wa(splat(d.c0[3])), a(splat(d.a)), ar(splat(d.ar)) {}
+        : w{U8{} + d.c0[0], U8{} + d.c0[1], U8{} + d.c0[2]}, wa(U8{} + d.c0[3]), a(U8{} + d.a), ar(U8{} + d.ar) {}
 
-    Pixels operator()(V v, const Pixels& in) const {
-        const V full = splat(65535), zero = _mm256_setzero_si256(), v1 = splat(65536);
-        const V ad = in.a;
-        const V transparent = eq(ad, zero), opaque = eq(ad, full);
-        const V k = _mm256_min_epu32(mul(splat(3), shr(mul(sub(full, ad), v), 16)), full);
-        const V kr = sub(full, k);
-        const V whole = geU(v, full), rv = sub(v1, v);
-        const V cd[3] = {in.r, in.g, in.b};
-        V c[3];
+    Pixels operator()(U8 v, const Pixels& in) const {
+        const U8 ad = in.a;
+        const M8 transparent = ad == 0, opaque = ad == 65535, whole = v >= 65535;
+        const U8 k = mix::backdropShare(ad, v);
+        const U8 cd[3] = {in.r, in.g, in.b};
+        U8 c[3];
         for (int i = 0; i < 3; ++i) {
-            const V mixed = shr(add(shr(mul(kr, cd[i]), 8), shr(mul(k, w[i]), 8)), 8);
-            const V cb = pick(transparent, w[i], pick(opaque, cd[i], mixed));
-            const V cm = shr(add(shr(mul(a, channel<M>(cb, w[i])), 4), shr(mul(ar, w[i]), 4)), 4);
-            const V blended = _mm256_min_epu32(add(shr(add(shr(mul(v, cm), 8), shr(mul(rv, cb), 8)), 8), splat(1)), full);
-            c[i] = pick(whole, cm, blended);
+            const U8 cb = sel(transparent, w[i], sel(opaque, cd[i], mix::partialBackdrop(k, cd[i], w[i])));
+            const U8 cm = mix::lerp(a, ar, mix::channel<M>(cb, w[i]), w[i]);
+            c[i] = sel(whole, cm, mix::finalColour(v, cm, cb));
         }
-        const V alpha = shr(add(shr(mul(v, wa), 8), shr(mul(rv, ad), 8)), 8);
-        return {c[0], c[1], c[2], pick(whole, wa, alpha)};
+        return {c[0], c[1], c[2], sel(whole, wa, mix::finalAlpha(v, wa, ad))};
     }
 };
 

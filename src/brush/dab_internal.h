@@ -238,30 +238,28 @@ struct Erase {
     }
 };
 
-// The over rule: t = V A' / 65535, Aout = Ad + (65535 - Ad) t / 65535,
-// Cout = ((((Cd Ad) >> 16) (65535 - t)) / 65535 + (t C') >> 16) x 65535 / Aout.
-// Over an opaque pixel Aout is 65535 and the sum never exceeds 65535, so the last
-// multiply-divide returns the sum itself. Every x / 65535 here divides a product of two
-// 16-bit values, so div65535 gives the same quotient; the last division stays exact.
+// The over rule (mix::overShare, overAlpha, overColour): over an opaque pixel Aout is 65535
+// and the sum never exceeds 65535, so the last multiply-divide returns the sum itself;
+// otherwise Cout = sum x 65535 / Aout, divided exactly.
 struct Over {
     ORV_PIXEL_STEP static void mix(const Dab&, uint32_t v, uint32_t w[4], const uint16_t* px, Mixed& m) noexcept {
         const uint32_t ad = px[3];
         if (mixOntoTransparent(v, w, ad, m)) return;
-        const uint32_t t = div65535(v * w[3]);
+        const uint32_t t = mix::overShare(v, w[3]);
         if (ad == 65535) {
             m.a = 65535;
             for (int i = 0; i < 3; ++i) {
                 const uint32_t cd = px[i];
                 m.cb[i] = cd;
-                m.c[i] = div65535(((cd * 65535) >> 16) * (65535 - t)) + ((t * w[i]) >> 16);
+                m.c[i] = mix::overColour(cd, 65535u, t, w[i]);
             }
             return;
         }
-        m.a = ad + div65535((65535 - ad) * t);
+        m.a = mix::overAlpha(ad, t);
         for (int i = 0; i < 3; ++i) {
             const uint32_t cd = px[i];
             m.cb[i] = cd;
-            m.c[i] = divExact((div65535(((cd * ad) >> 16) * (65535 - t)) + ((t * w[i]) >> 16)) * 65535, m.a);
+            m.c[i] = divExact(mix::overColour(cd, ad, t, w[i]) * 65535, m.a);
         }
     }
 };
@@ -420,9 +418,8 @@ struct High {
         if (ad == 0) {
             m.cb[0] = w[0], m.cb[1] = w[1], m.cb[2] = w[2];
         } else if (ad < 65535) {
-            uint32_t k = 3 * (((65535 - ad) * v) >> 16);
-            if (k > 65535) k = 65535;
-            for (int i = 0; i < 3; ++i) m.cb[i] = mix::partialBackdrop(k, px[i], w[i]);
+            const uint32_t k = mix::backdropShare(ad, v);
+            for (int i = 0; i < 3; ++i) m.cb[i] = mix::partialBackdrop(k, uint32_t{px[i]}, w[i]);
         } else {
             m.cb[0] = px[0], m.cb[1] = px[1], m.cb[2] = px[2];
         }

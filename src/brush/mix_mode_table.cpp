@@ -23,24 +23,30 @@ constexpr MixModeRow mixColour(int32_t id, const char* name, VectorMix vector = 
     return {id, name, MixKind::MixColour, false, &High<Pick>::mix, &pickMixRow<High<Pick>>, vector};
 }
 
+// A per-channel mode with an eight-pixel form: its formula is mix::channel<M>.
+template <VectorMix M>
+constexpr MixModeRow vectorChannel(int32_t id, const char* name) {
+    return mixColour<PerChannel<mix::channel<M, uint32_t>>>(id, name, M);
+}
+
 constexpr std::array kRows = {
     layerRules(32, "Normal", true),
     layerRules(33, "Multiply", false),
-    mixColour<PerChannel<mix::screen>>(34, "Screen", VectorMix::screen),
-    mixColour<PerChannel<mix::darken>>(35, "Darken", VectorMix::darken),
-    mixColour<PerChannel<mix::lighten>>(36, "Lighten", VectorMix::lighten),
-    mixColour<PerChannel<mix::difference>>(37, "Difference", VectorMix::difference),
-    mixColour<PerChannel<mix::negation>>(38, "Negation", VectorMix::negation),
-    mixColour<PerChannel<mix::exclusion>>(39, "Exclusion", VectorMix::exclusion),
-    mixColour<PerChannel<mix::overlay>>(40, "Overlay", VectorMix::overlay),
-    mixColour<PerChannel<mix::hardLight>>(41, "Hard Light", VectorMix::hardLight),
+    vectorChannel<VectorMix::screen>(34, "Screen"),
+    vectorChannel<VectorMix::darken>(35, "Darken"),
+    vectorChannel<VectorMix::lighten>(36, "Lighten"),
+    vectorChannel<VectorMix::difference>(37, "Difference"),
+    vectorChannel<VectorMix::negation>(38, "Negation"),
+    vectorChannel<VectorMix::exclusion>(39, "Exclusion"),
+    vectorChannel<VectorMix::overlay>(40, "Overlay"),
+    vectorChannel<VectorMix::hardLight>(41, "Hard Light"),
     mixColour<PerChannel<mix::softLight>>(42, "Soft Light"),
     mixColour<PerChannel<mix::dodge>>(43, "Dodge"),
     mixColour<PerChannel<mix::burn>>(44, "Burn"),
     mixColour<PerChannel<mix::reflect>>(45, "Reflect"),
     mixColour<PerChannel<mix::glow>>(46, "Glow"),
-    mixColour<PerChannel<mix::add>>(47, "Add", VectorMix::add),
-    mixColour<PerChannel<mix::subtract>>(48, "Subtract", VectorMix::subtract),
+    vectorChannel<VectorMix::add>(47, "Add"),
+    vectorChannel<VectorMix::subtract>(48, "Subtract"),
     mixColour<BankSplit2>(249, "BankSplit2"),
     mixColour<BankSplit3>(250, "BankSplit3"),
     mixColour<BankSplit4>(251, "BankSplit4"),

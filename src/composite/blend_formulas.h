@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/lanes.h"
+
 namespace orv {
 
 using F4 = float __attribute__((vector_size(16)));
@@ -30,9 +32,7 @@ namespace blend {
 // The colour formulas are written once over a lane type V and an alpha type A: the scalar
 // loops use V = F4 (red, green, blue, unused of one pixel) with A = float; a vector path uses
 // one channel of eight pixels per V with A = V. Each lane runs the same IEEE operations in
-// the same order either way.
-template <class M, class V>
-inline V sel(M m, V a, V b) noexcept { return m ? a : b; }
+// the same order either way; sel (core/lanes.h) picks lane by lane.
 inline F4 splat(float v) noexcept { return F4{v, v, v, v}; }
 // Clamp to [0, 1]; a NaN (0/0 in Dodge or Burn at the edges) becomes 0.
 template <class V>

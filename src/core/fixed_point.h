@@ -19,8 +19,10 @@ constexpr uint32_t mul16(uint32_t a, uint32_t b) noexcept { return (a * b) >> 16
 constexpr uint32_t mul8sh(uint32_t a, uint32_t b) noexcept { return (a * b) >> 8; }
 // x / 65535 with shifts and adds: (x + 1 + (x >> 16)) >> 16, equal to the truncating
 // quotient for every x <= 65535 * 65535 (checked for every such x by a test), which covers
-// any product of two 16-bit values. It needs no multiplier, so it also runs in vector lanes.
-constexpr uint32_t div65535(uint32_t x) noexcept { return (x + 1 + (x >> 16)) >> 16; }
+// any product of two 16-bit values. It needs no multiplier, so it also runs in vector lanes:
+// U is uint32_t or a GCC vector of uint32_t (the dab painter's vector rows).
+template <class U>
+constexpr U div65535(U x) noexcept { return (x + 1 + (x >> 16)) >> 16; }
 
 // 8-bit fraction in 0..1 as the engine computes it: c * (1/255) in 32-bit float.
 inline float frac255(uint32_t c) noexcept { return static_cast<float>(c) * (1.0f / 255.0f); }
