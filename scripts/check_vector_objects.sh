@@ -4,7 +4,7 @@
 # for every caller, scalar paths included, which would then fault on such a processor. So
 # their objects may define strong symbols of their own only, plus instantiations over the
 # vector types themselves, which no scalar code can call. Nor may they run anything at load
-# time (a namespace-level vector constant is computed by a static initialiser, with the
+# time (a namespace-level vector constant may be computed by a static initialiser, with the
 # instruction set, before any path check).
 set -euo pipefail
 build=${1:?usage: check_vector_objects.sh BUILD_DIR}
@@ -18,7 +18,9 @@ while IFS= read -r -d '' obj; do
         echo "$weak" | sed 's/^/  /'
         status=1
     fi
-    if objdump -h "$obj" | grep -q -e '\.init_array' -e '\.ctors'; then
+    # The compiler's static initialisers; a sanitizer's own module constructors are named
+    # otherwise and register only its bookkeeping.
+    if [[ $(nm "$obj") == *_GLOBAL__sub_I_* ]]; then
         echo "$obj runs code at load time (a static initialiser); make such a constant a function"
         status=1
     fi
