@@ -180,8 +180,8 @@ inline void eachBlock(const Dab& d, uint16_t* row, const uint32_t* v, Mix&& mixB
 
 // ---- The over rule ---------------------------------------------------------------------
 
-// Over a transparent pixel the working colour with alpha (V A') >> 16; else the over rule of
-// mix_modes.h, with the last multiply-divide (x 65535 / Aout) only where some lane's
+// Over a transparent pixel the working colour with alpha (V A') >> 16; else the over rule
+// of mix_modes.h, with the last multiply-divide (x 65535 / Aout) only where some lane's
 // backdrop is partly transparent (over an opaque one it returns the sum itself).
 struct OverMix {
     U8 w[3], wa;
@@ -201,7 +201,7 @@ struct OverMix {
             for (int i = 0; i < 3; ++i) sum[i] = sel(partial, lanes(divExact(bits(sum[i] * 65535), divisor)), sum[i]);
         }
         return {sel(transparent, w[0], sum[0]), sel(transparent, w[1], sum[1]), sel(transparent, w[2], sum[2]),
-                sel(transparent, (v * wa) >> 16, aOut)};
+                sel(transparent, mix::transparentAlpha(v, wa), aOut)};
     }
 };
 

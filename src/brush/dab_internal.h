@@ -234,7 +234,7 @@ ORV_PIXEL_STEP void writeProtected(const Dab& d, uint16_t* px, const Mixed& m, u
 ORV_PIXEL_STEP bool mixOntoTransparent(uint32_t v, const uint32_t w[4], uint32_t ad, Mixed& m) noexcept {
     if (ad != 0) return false;
     m.c[0] = w[0], m.c[1] = w[1], m.c[2] = w[2];
-    m.a = (v * w[3]) >> 16;
+    m.a = mix::transparentAlpha(v, w[3]);
     m.cb[0] = m.cb[1] = m.cb[2] = 0;
     return true;
 }
