@@ -113,19 +113,21 @@ struct CoverageSteps {
     explicit CoverageSteps(const Dab& d) noexcept
         : density(S{} + d.density), factor(U{} + d.alphaFactor), alphaScale(d.alphaScale), solid(d.solid) {}
 
-    // The grit test (for grit bytes 0..255): set where the pixel is painted.
+    // The grit test: set where the pixel is painted.
     ORV_PIXEL_STEP auto painted(U grit) const noexcept { return S(grit) <= density; }
 
     // The value: shape value, opacity (x factor >> 7), paper texture below 255 (x T >> 8),
     // selection mask below 65535 (x M >> 16); solid mode lifts any coverage to 65535.
     // Products wrap in 32 bits and shifts are logical. `texture` and `masked` say whether
-    // those values are given; the row loops pass constants.
+    // those values are given; the row loops pass constants. The grit, texture and mask
+    // values (at most 65535) compare alike signed or unsigned: signed lanes take one vector
+    // instruction.
     ORV_PIXEL_STEP U value(U shape, bool texture, U tex, bool masked, U mask) const noexcept {
         U c = shape;
         if (alphaScale) c = (c * factor) >> 7;
-        if (texture) c = sel(tex < 255, (c * tex) >> 8, c);
-        if (masked) c = sel(mask < 65535, (c * mask) >> 16, c);
-        if (solid) c = sel(c != 0, U{} + 65535, c);
+        if (texture) c = sel(S(tex) < 255, (c * tex) >> 8, c);
+        if (masked) c = sel(S(mask) < 65535, (c * mask) >> 16, c);
+        if (solid) c = sel(c != 0, U{} + 65535, U{});
         return c;
     }
 };
