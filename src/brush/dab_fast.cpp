@@ -24,18 +24,14 @@ void coverageRow(const Dab& d, int32_t py, int32_t sr, uint32_t* v, int32_t* idx
     const size_t pix0 = static_cast<size_t>(py) * d.W + d.pxBegin;
     const uint8_t* tex = Texture ? d.texture + pix0 : nullptr;
     const uint16_t* mask = Mask ? d.mask + pix0 : nullptr;
+    const PixelCoverage steps(d);
     for (int32_t j = 0; j < count; ++j) {
         const int32_t i = shapeIndex(d, j, sr, Rotate);
         idx[j] = i;
         v[j] = 0;
         if (i < 0) continue;
-        if (Grit && d.grit[i] > d.density) continue;
-        uint32_t c = d.shape[i];
-        if (d.alphaScale) c = (c * d.alphaFactor) >> 7;
-        if (Texture && tex[j] < 255) c = (c * tex[j]) >> 8;
-        if (Mask && mask[j] < 65535) c = (c * mask[j]) >> 16;
-        if (c != 0 && d.solid) c = 65535;
-        v[j] = c;
+        if (Grit && !steps.painted(d.grit[i])) continue;
+        v[j] = steps.value(d.shape[i], Texture, Texture ? tex[j] : 0u, Mask, Mask ? mask[j] : 0u);
     }
 }
 

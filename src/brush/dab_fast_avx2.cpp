@@ -1,10 +1,11 @@
-// AVX2 rows of the specialised dab loop: eight footprint columns per step. The mixing
-// formulas are the scalar rows' own (mix_modes.h), instantiated over a vector of eight
-// unsigned 32-bit lanes, so every lane does the scalar operations (products wrap, shifts are
-// logical); the over rule's last division runs in double precision like the scalar
-// divExact. Intrinsics remain for loads, stores, shuffles, gathers and that division. Only
-// templates over the vector type and the plain data of the Dab record are used here, so no
-// scalar inline function is compiled for AVX2 in this file.
+// AVX2 rows of the specialised dab loop: eight footprint columns per step. The coverage
+// steps and the mixing formulas are the scalar rows' own (CoverageSteps in dab_internal.h,
+// mix_modes.h), instantiated over a vector of eight unsigned 32-bit lanes, so every lane
+// does the scalar operations (products wrap, shifts are logical); the over rule's last
+// division runs in double precision like the scalar divExact. Intrinsics remain for loads,
+// stores, shuffles, gathers and that division. Only templates over the vector type and the
+// plain data of the Dab record are used here, so no scalar inline function is compiled for
+// AVX2 in this file.
 #include <immintrin.h>
 
 #include "brush/dab_internal.h"
@@ -28,8 +29,6 @@ inline bool none(M8 m) { return _mm256_testz_si256(bits(m), bits(m)); }
 inline int blockWidth(int32_t count, int32_t j) { return count - j < 8 ? count - j : 8; }
 
 inline V splat(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
-inline V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
-inline V shr(V a, int n) { return _mm256_srli_epi32(a, n); }
 inline V add(V a, V b) { return _mm256_add_epi32(a, b); }
 // Lane-wise c ? a : b for an all-ones/all-zeros mask c.
 inline V pick(V c, V a, V b) { return _mm256_blendv_epi8(b, a, c); }
@@ -67,10 +66,11 @@ inline V gatherLanes(const T* base, V index, V use) {
 inline V load8x16(const uint16_t* p) { return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
 inline V load8x8(const uint8_t* p) { return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
 
-// Coverage of every footprint column: grit test, shape value, opacity, texture, mask, solid;
-// 0 marks a skipped column. A block of eight columns reads the shape, grit, texture and mask
-// with one load each when its shape columns are consecutive and it lies inside the row;
-// otherwise value by value, only where the scalar row reads.
+// Coverage of every footprint column: grit test, shape value, opacity, texture, mask, solid,
+// by the scalar's steps (CoverageSteps); 0 marks a skipped column. A block of eight columns
+// reads the shape, grit, texture and mask with one load each when its shape columns are
+// consecutive and it lies inside the row; otherwise value by value, only where the scalar
+// row reads.
 template <bool Grit, bool Texture, bool Mask>
 void coverage(const Dab& d, int32_t py, int32_t sr, uint32_t* vOut, int32_t* idxOut) {
     const int32_t count = d.pxEnd - d.pxBegin;
@@ -79,8 +79,7 @@ void coverage(const Dab& d, int32_t py, int32_t sr, uint32_t* vOut, int32_t* idx
     const uint16_t* mask = Mask ? d.mask + pix0 : nullptr;
     const int32_t rowBase = sr * d.B;
     const V bc0 = splat(static_cast<uint32_t>(d.bc0)), B = splat(static_cast<uint32_t>(d.B));
-    const V density = splat(static_cast<uint32_t>(d.density)), factor = splat(d.alphaFactor);
-    const V zero = _mm256_setzero_si256(), full = splat(65535);
+    const CoverageSteps<U8, M8> steps(d);
     for (int32_t j = 0; j < count; j += 8) {
         const int32_t n = blockWidth(count, j);
         const V inRow = lanesBelow(n);
@@ -97,19 +96,13 @@ void coverage(const Dab& d, int32_t py, int32_t sr, uint32_t* vOut, int32_t* idx
         V use = valid;
         if (Grit) {
             const V g = run ? load8x8(d.grit + i0) : gatherLanes(d.grit, idx, valid);
-            use = _mm256_andnot_si256(_mm256_cmpgt_epi32(g, density), use);
+            use = _mm256_and_si256(bits(steps.painted(lanes(g))), use);
         }
-        V c = run ? load8x16(d.shape + i0) : gatherLanes(d.shape, idx, use);
-        if (d.alphaScale) c = shr(mul(c, factor), 7);
-        if (Texture) {
-            const V t = n == 8 ? load8x8(tex + j) : gatherLanes(tex + j, iota(), inRow);
-            c = pick(ltS(t, splat(255)), shr(mul(c, t), 8), c);
-        }
-        if (Mask) {
-            const V m = n == 8 ? load8x16(mask + j) : gatherLanes(mask + j, iota(), inRow);
-            c = pick(ltS(m, full), shr(mul(c, m), 16), c);
-        }
-        if (d.solid) c = _mm256_andnot_si256(eq(c, zero), full);
+        const V shape = run ? load8x16(d.shape + i0) : gatherLanes(d.shape, idx, use);
+        V t{}, m{};
+        if (Texture) t = n == 8 ? load8x8(tex + j) : gatherLanes(tex + j, iota(), inRow);
+        if (Mask) m = n == 8 ? load8x16(mask + j) : gatherLanes(mask + j, iota(), inRow);
+        const V c = bits(steps.value(lanes(shape), Texture, lanes(t), Mask, lanes(m)));
         _mm256_storeu_si256(reinterpret_cast<V*>(vOut + j), _mm256_and_si256(c, use));
     }
 }
@@ -187,8 +180,8 @@ inline void eachBlock(const Dab& d, uint16_t* row, const uint32_t* v, Mix&& mixB
 
 // ---- The over rule ---------------------------------------------------------------------
 
-// Over a transparent pixel the working colour with alpha (V A') >> 16; else the over rule of
-// mix_modes.h, with the last multiply-divide (x 65535 / Aout) only where some lane's
+// Over a transparent pixel the working colour with alpha (V A') >> 16; else the over rule
+// of mix_modes.h, with the last multiply-divide (x 65535 / Aout) only where some lane's
 // backdrop is partly transparent (over an opaque one it returns the sum itself).
 struct OverMix {
     U8 w[3], wa;
@@ -208,7 +201,7 @@ struct OverMix {
             for (int i = 0; i < 3; ++i) sum[i] = sel(partial, lanes(divExact(bits(sum[i] * 65535), divisor)), sum[i]);
         }
         return {sel(transparent, w[0], sum[0]), sel(transparent, w[1], sum[1]), sel(transparent, w[2], sum[2]),
-                sel(transparent, (v * wa) >> 16, aOut)};
+                sel(transparent, mix::transparentAlpha(v, wa), aOut)};
     }
 };
 

@@ -7,6 +7,7 @@
 #include "brush/mix_mode_table.h"
 #include "brush/mix_modes.h"
 #include "core/fixed_point.h"
+#include "core/lanes.h"
 #include "core/page.h"
 #include "core/rect.h"
 
@@ -98,17 +99,47 @@ inline int32_t shapeIndex(const Dab& d, int32_t j, int32_t sr, bool rotate) noex
     return row * d.B + col;
 }
 
+// The coverage steps of a dab after its values are loaded, written once over the lane type
+// U (uint32_t for one pixel, a GCC vector of uint32_t for eight) and its signed lanes S
+// (int32_t, or the GCC vector of int32_t). Each path loads the shape, grit, texture and mask
+// values its own way and combines the grit test with the value: a pixel the grit test
+// rejects is skipped (coverage 0) and its shape value need not be read.
+template <class U, class S>
+struct CoverageSteps {
+    S density;  // a grit byte above it is not painted; signed, it may be negative
+    U factor;
+    bool alphaScale, solid;
+
+    explicit CoverageSteps(const Dab& d) noexcept
+        : density(S{} + d.density), factor(U{} + d.alphaFactor), alphaScale(d.alphaScale), solid(d.solid) {}
+
+    // The grit test: set where the pixel is painted.
+    ORV_PIXEL_STEP auto painted(U grit) const noexcept { return S(grit) <= density; }
+
+    // The value: shape value, opacity (x factor >> 7), paper texture below 255 (x T >> 8),
+    // selection mask below 65535 (x M >> 16); solid mode lifts any coverage to 65535.
+    // Products wrap in 32 bits and shifts are logical. `texture` and `masked` say whether
+    // those values are given; the row loops pass constants. The grit, texture and mask
+    // values (at most 65535) compare alike signed or unsigned: signed lanes take one vector
+    // instruction.
+    ORV_PIXEL_STEP U value(U shape, bool texture, U tex, bool masked, U mask) const noexcept {
+        U c = shape;
+        if (alphaScale) c = (c * factor) >> 7;
+        if (texture) c = sel(S(tex) < 255, (c * tex) >> 8, c);
+        if (masked) c = sel(S(mask) < 65535, (c * mask) >> 16, c);
+        if (solid) c = sel(c != 0, U{} + 65535, U{});
+        return c;
+    }
+};
+using PixelCoverage = CoverageSteps<uint32_t, int32_t>;
+
 // Coverage V of one pixel, every step taken per pixel: grit test, shape value, opacity,
 // texture, then the mask when given; solid mode lifts any coverage to 65535. 0: skipped.
 inline uint32_t pixelCoverage(const Dab& d, int32_t idx, size_t pix, const uint16_t* mask) noexcept {
     if (idx < 0) return 0;
-    if (d.grit && d.grit[idx] > d.density) return 0;
-    uint32_t v = d.shape[idx];
-    if (d.alphaScale) v = (v * d.alphaFactor) >> 7;
-    if (d.texture && d.texture[pix] < 255) v = (v * d.texture[pix]) >> 8;
-    if (mask && mask[pix] < 65535) v = (v * mask[pix]) >> 16;
-    if (v != 0 && d.solid) v = 65535;
-    return v;
+    const PixelCoverage steps(d);
+    if (d.grit && !steps.painted(d.grit[idx])) return 0;
+    return steps.value(d.shape[idx], d.texture, d.texture ? d.texture[pix] : 0u, mask, mask ? mask[pix] : 0u);
 }
 
 // The pixel colour offset: o = ((n AND NOT 1) - 2 (u mod n)) x 128, channels limited to 0..65535.
@@ -205,7 +236,7 @@ ORV_PIXEL_STEP void writeProtected(const Dab& d, uint16_t* px, const Mixed& m, u
 ORV_PIXEL_STEP bool mixOntoTransparent(uint32_t v, const uint32_t w[4], uint32_t ad, Mixed& m) noexcept {
     if (ad != 0) return false;
     m.c[0] = w[0], m.c[1] = w[1], m.c[2] = w[2];
-    m.a = (v * w[3]) >> 16;
+    m.a = mix::transparentAlpha(v, w[3]);
     m.cb[0] = m.cb[1] = m.cb[2] = 0;
     return true;
 }

@@ -128,6 +128,10 @@ inline U partialBackdrop(U k, U cd, U cp) noexcept {
     return ((((65535 - k) * cd) >> 8) + ((k * cp) >> 8)) >> 8;
 }
 
+// Onto a transparent pixel the working colour comes with alpha (V A') >> 16.
+template <class U>
+inline U transparentAlpha(U v, U wa) noexcept { return (v * wa) >> 16; }
+
 // The over rule of "Normal": t = V A' / 65535, Aout = Ad + (65535 - Ad) t / 65535, and the
 // colour before its last step (x 65535 / Aout, the identity over an opaque pixel)
 // (((Cd Ad) >> 16) (65535 - t)) / 65535 + (t C') >> 16. Every x / 65535 divides a product
