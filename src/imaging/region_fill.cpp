@@ -107,35 +107,24 @@ size_t growRegion(ByteMap map, int32_t width, int32_t height, int32_t sx, int32_
     return marked;
 }
 
-// Marks kOpen / kNoMatch for every pixel by its distance to ref: one loop per pixel form,
-// without a branch and with everything it reads in locals (its byte stores could alias
-// them otherwise), so the compiler vectorises it.
+// Marks kOpen / kNoMatch for every pixel by its distance to ref: one loop per pixel form
+// with everything it reads in locals (its byte stores could alias them otherwise); 4-byte
+// pixels on the AVX2 path eight at a time.
 template <int BPP>
 void markMatches(const View8& img, const Color8& ref, uint32_t maxDistanceSq, ByteMap map) noexcept {
     const int32_t w = img.width, h = img.height;
-    const int32_t r = ref.r, g = ref.g, b = ref.b;
+    const Color8 c = ref;
     const uint32_t tol = maxDistanceSq;
     const bool avx2 = cpuPath() >= CpuPath::avx2;
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* p = img.row(y);
         uint8_t* m = map.row(y);
-        if constexpr (BPP == 4) {
-            if (avx2) {
-                markMatches4Avx2(p, m, w, r, g, b, tol);
-                continue;
-            }
-            for (int32_t x = 0; x < w; ++x) {
-                uint32_t v;
-                std::memcpy(&v, p + static_cast<size_t>(x) * 4, 4);
-                const int32_t dr = static_cast<int32_t>(v & 0xFF) - r, dg = static_cast<int32_t>(v >> 8 & 0xFF) - g;
-                const int32_t db = static_cast<int32_t>(v >> 16 & 0xFF) - b;
-                m[x] = static_cast<uint32_t>(dr * dr + dg * dg + db * db) <= tol ? kOpen : kNoMatch;
-            }
-        } else {
-            const Color8 c{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
-            for (int32_t x = 0; x < w; ++x)
-                m[x] = colorDistanceSq(p + static_cast<size_t>(x) * BPP, BPP, c) <= tol ? kOpen : kNoMatch;
+        if (BPP == 4 && avx2) {
+            markMatches4Avx2(p, m, w, c.r, c.g, c.b, tol);
+            continue;
         }
+        for (int32_t x = 0; x < w; ++x)
+            m[x] = colorDistanceSq(p + static_cast<size_t>(x) * BPP, BPP, c) <= tol ? kOpen : kNoMatch;
     }
 }
 
