@@ -406,11 +406,27 @@ ORV_API void ORV_CALL ORV_IPLDisplacementBummp(const char* scriptPath, double am
    sliderVal1..6 (x 0.001), styles styleVal1..2 (+ 1), flags flagVal1..6 (low byte non-zero).
    A script that cannot be loaded or fails shows a message captioned "Lua Script Error" with
    the interpreter's text, keeps the layer (what flush or merge committed stays) and sets that
-   last-error text. Precompiled chunks are refused. docs/lua-filters.md lists the functions. */
+   last-error text. docs/lua-filters.md lists the functions.
+   What a script can reach: the engine's functions and all the standard libraries (base,
+   package, table, io, os, string, math, debug), so a filter is trusted code like a plug-in,
+   with these exceptions that keep the host alive: os.exit raises a script error instead of
+   ending the process; debug.sethook raises a script error (the host's hook that stops a
+   runaway script on Escape stays); the script file, loadstring, load, loadfile, dofile and
+   require take source text only, refusing precompiled chunks; and the interpreter holds at
+   most a memory budget (ORV_SetLuaMemoryMB), past which the script fails with "not enough
+   memory". */
 ORV_API void ORV_CALL ORV_LuaFilterRun(const char* scriptPath, int32_t slider1, int32_t slider2, int32_t slider3,
                                        int32_t slider4, int32_t slider5, int32_t slider6, int32_t style1, int32_t style2,
                                        int32_t flag1, int32_t flag2, int32_t flag3, int32_t flag4, int32_t flag5,
                                        int32_t flag6);
+/* The memory a filter's interpreter may hold, in MiB, for every later run; 0 or less restores
+   the default of 1024. */
+ORV_API void ORV_CALL ORV_SetLuaMemoryMB(int32_t megabytes);
+/* Untrusted scripts (on non-zero; off at load): later runs also lose what reaches outside the
+   process: the io library (io.open, io.popen, ...), os.execute, os.remove, os.rename,
+   os.tmpname, os.setlocale, package.loadlib and require's native-module loaders, and the
+   debug library. Lua source files can still be read with dofile, loadfile and require. */
+ORV_API void ORV_CALL ORV_SetLuaUntrusted(int32_t on);
 
 /* Our additions for hosts on any window system.
    Messages (a script's message_box, a script error): without a handler each is one line
@@ -472,13 +488,16 @@ ORV_API void ORV_CALL ORV_SetInNewRGBA(void);                             /* loa
 ORV_API int32_t ORV_CALL ORV_DeleteNewRGBA(void);                         /* free the loaded image; 0 */
 
 /* ---- Movies and documents -------------------------------------------------------------------------- */
-ORV_API int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t periodMs);  /* open a movie (period ms per frame); non-zero handle, 0 when the file cannot be opened */
-ORV_API int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath);              /* append a bitmap file as the next frame (MJPEG; ORV_AVI_CODEC=raw: DIB); 1 when the file loaded */
-ORV_API int32_t ORV_CALL ORV_CloseAVI(void);                                 /* complete the movie; 0 */
+/* A movie is written beside its path and put in place by ORV_CloseAVI when it holds at least
+   one frame: until then, and when it cannot be completed, an older file at the path stays as
+   it was, and a movie with no frame leaves no file. */
+ORV_API int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t periodMs);  /* open a movie (period ms per frame); non-zero handle; 0 and "CreateAVI Excpt" for a period below 1 or a path where no file can be made */
+ORV_API int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath);              /* append a bitmap file as the next frame (MJPEG; ORV_AVI_CODEC=raw: DIB); 1 when written; 0 for a file that does not load; 0 and "WriteAVI Excpt" for a frame of another size than the first or a failed write, and for every frame after it */
+ORV_API int32_t ORV_CALL ORV_CloseAVI(void);                                 /* complete the movie (the frames before a refused one); 0, with "CloseAVI Excpt" when it could not be written */
 ORV_API int32_t ORV_CALL ORV_I2PDF_Reset(void);                              /* forget the listed images and settings; 1 */
 ORV_API int32_t ORV_CALL ORV_I2PDF_AddImage(const char* path);               /* list an image file for the next document; 1 when listed */
-ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path);                /* one page per listed image in a 20-point grey border at 96 dpi; listed files deleted after a good write; result of the reset */
-ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path);       /* as ORV_I2PDF_MakePDF, opening full screen with page transitions */
+ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path);                /* one page per listed image in a 20-point grey border at 96 dpi; listed files deleted after a good write (never the document itself); result of the reset; a failed write keeps any older file and sets "I2PDF_MakePDF Excpt" */
+ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path);       /* as ORV_I2PDF_MakePDF, opening full screen with page transitions ("I2PDF_MakePDFSlideshow Excpt") */
 
 /* ---- Clipboard, screen and scanner ------------------------------------------------------------------ */
 ORV_API void ORV_CALL ORV_ToClipboard(void);                                  /* copy the current layer (selection as alpha) as an image */

@@ -61,6 +61,8 @@ struct LuaFixture : ::testing::Test {
     }
     void TearDown() override {
         ORV_SetMessageHandler(nullptr);
+        ORV_SetLuaMemoryMB(0);
+        ORV_SetLuaUntrusted(0);
         ORV_DeleteImage();
         fs::remove_all(dir);
     }
@@ -504,4 +506,81 @@ TEST_F(LuaFixture, HandlerThatChangesTheBuffersOrNestsARunIsRefused) {
     EXPECT_EQ(messages[1].caption, "Lua Script Error");
     EXPECT_NE(messages[1].text.find("work buffers changed"), std::string::npos) << messages[1].text;
     EXPECT_FALSE(engine().page.work.src32);
+}
+
+// A script cannot end the host, nor take away the check that stops it on Escape.
+TEST_F(LuaFixture, ScriptsCannotEndOrWedgeTheHost) {
+    run("set_value(0, 0, 1); os.exit(3)");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Lua Script Error");
+    EXPECT_NE(messages[0].text.find("filter.lua:1: os.exit"), std::string::npos) << messages[0].text;
+    EXPECT_EQ(layerNow(), layer);
+
+    // Without the hook the loop would run to its own error instead of stopping on Escape.
+    for (const char* code : {"pcall(debug.sethook)", "coroutine.wrap(function() pcall(debug.sethook) end)()",
+                             "pcall(debug.sethook, function() end, 'l')"}) {
+        messages.clear();
+        std::thread host([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ORV_RequestEscape();
+        });
+        run(std::string(code) + "\nlocal n = 0; while true do n = n + 1; if n > 4e7 then error('ran on') end end");
+        host.join();
+        ASSERT_EQ(messages.size(), 1u) << code;
+        EXPECT_NE(messages[0].text.find("stopped by Escape"), std::string::npos) << code << ": " << messages[0].text;
+    }
+}
+
+// Every way of loading code takes source text only; source still loads by each of them.
+TEST_F(LuaFixture, PrecompiledChunksAreRefusedEverywhere) {
+    write("return 'text module'", "textmod.lua");
+    run("local d = '" + dir.string() + R"('
+        local bin = string.dump(function() return 'ran' end)
+        local f = io.open(d .. '/binmod.lua', 'wb'); f:write(bin); f:close()
+        package.path = d .. '/?.lua'
+        local pieces = function(s) local done; return function() if not done then done = true; return s end end end
+        local out = {}
+        local function try(f, ...) local ok, a, b = pcall(f, ...); out[#out + 1] = tostring(a) .. ' ' .. tostring(b) end
+        try(loadstring, bin); try(load, pieces(bin)); try(loadfile, d .. '/binmod.lua')
+        try(dofile, d .. '/binmod.lua'); try(require, 'binmod')
+        out[#out + 1] = loadstring('return 1')() .. load(pieces('return 2'))() .. dofile(d .. '/textmod.lua') .. require('textmod')
+        message_box(table.concat(out, '|'), 'out'))");
+    std::istringstream lines(out());
+    std::string line;
+    for (const char* route : {"loadstring", "load", "loadfile", "dofile", "require"}) {
+        ASSERT_TRUE(std::getline(lines, line, '|')) << route;
+        EXPECT_NE(line.find("precompiled chunks are not accepted"), std::string::npos) << route << ": " << line;
+    }
+    ASSERT_TRUE(std::getline(lines, line, '|'));
+    EXPECT_EQ(line, "12text moduletext module");
+}
+
+// A runaway allocation ends the script with an error at the host's budget.
+TEST_F(LuaFixture, MemoryBudgetFailsAsAScriptError) {
+    ORV_SetLuaMemoryMB(16);
+    run("set_value(0, 0, 1); local t = {}; for i = 1, 1e9 do t[i] = {i} end");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Lua Script Error");
+    EXPECT_NE(messages[0].text.find("not enough memory (the filter's memory budget is 16 MiB)"), std::string::npos)
+        << messages[0].text;
+    EXPECT_EQ(layerNow(), layer);
+    messages.clear();
+    run("local t = {}; for i = 1, 1e5 do t[i] = i end; message_box(#t, 'out')");  // within the budget
+    EXPECT_EQ(out(), "100000");
+}
+
+// The untrusted switch takes away what reaches outside the process, and only that.
+TEST_F(LuaFixture, UntrustedScriptsLoseTheOutsideWorld) {
+    const std::string probe = R"(local names = {}
+        local v = {io, io and io.popen, os.execute, os.remove, os.rename, package.loadlib, debug, package.loaded.io}
+        for i = 1, 8 do names[i] = type(v[i]) end
+        names[9] = tostring((pcall(require, 'io')))
+        message_box(table.concat(names, ' ') .. ' ' .. type(os.time) .. ' ' .. type(string.format) .. ' ' .. type(dofile), 'out'))";
+    ORV_SetLuaUntrusted(1);
+    run(probe);
+    EXPECT_EQ(out(), "nil nil nil nil nil nil nil nil false function function function");
+    messages.clear();
+    ORV_SetLuaUntrusted(0);
+    run(probe);
+    EXPECT_EQ(out(), "table function function function function function table table true function function function");
 }

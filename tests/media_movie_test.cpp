@@ -3,9 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "media/avi_recorder.h"
 #include "orvcore.h"
@@ -115,22 +119,31 @@ TEST_F(MovieFixture, FramesReadBackInOrderAndUpright) {
     }
 }
 
-// A missing bitmap is refused without failing the movie; a frame of another size fails it,
-// and the movie keeps the frames written before.
+// A missing bitmap is refused without failing the movie; a frame of another size fails it
+// with the function's text, and the movie keeps the frames written before.
 TEST_F(MovieFixture, BadFramesAndCallsOutOfOrder) {
     EXPECT_EQ(ORV_WriteAVI(writeFrame(0, 32, 32).c_str()), 0);  // no movie yet
+    ORV_SetLastError("");
     EXPECT_EQ(ORV_CreateAVI("/nonexistent-dir/x.avi", 40), 0);
+    EXPECT_STREQ(ORV_GetLastError(), "CreateAVI Excpt");
     EXPECT_EQ(ORV_WriteAVI(writeFrame(0, 32, 32).c_str()), 0);
 
     std::string movie = tmp("bad.avi");
     ASSERT_NE(ORV_CreateAVI(movie.c_str(), 100), 0);
+    ORV_SetLastError("");
     EXPECT_EQ(ORV_WriteAVI(tmp("missing.bmp").c_str()), 0);
+    EXPECT_STREQ(ORV_GetLastError(), "") << "a bitmap that does not load does not fail the movie";
     EXPECT_EQ(ORV_WriteAVI(writeFrame(1, 32, 32).c_str()), 1);
     EXPECT_EQ(ORV_WriteAVI(writeFrame(2, 32, 32).c_str()), 1);
-    EXPECT_EQ(ORV_WriteAVI(writeFrame(3, 48, 32).c_str()), 1);  // loaded, but the movie fails
-    EXPECT_EQ(ORV_WriteAVI(writeFrame(1, 32, 32).c_str()), 1);  // nothing more is written
+    EXPECT_EQ(ORV_WriteAVI(writeFrame(3, 48, 32).c_str()), 0);  // another size: the movie fails
+    EXPECT_STREQ(ORV_GetLastError(), "WriteAVI Excpt");
+    ORV_SetLastError("");
+    EXPECT_EQ(ORV_WriteAVI(writeFrame(1, 32, 32).c_str()), 0);  // nothing more is written
+    EXPECT_STREQ(ORV_GetLastError(), "WriteAVI Excpt");
+    ORV_SetLastError("");
     EXPECT_EQ(ORV_CloseAVI(), 0);
     EXPECT_EQ(ORV_CloseAVI(), 0);
+    EXPECT_STREQ(ORV_GetLastError(), "") << "the frames before the refused one are kept";
     Decoded d = probe(movie, 32, 32);
     EXPECT_EQ(d.rate, "10/1");
     EXPECT_EQ(d.frames.size(), 2u);
@@ -168,12 +181,8 @@ TEST(AviRecorder, StepResults) {
     EXPECT_EQ(r->writeFrame(&frame), averr::Error);
     EXPECT_EQ(r->setUp(&frame, AviCodec::Raw), averr::Error);
     EXPECT_EQ(r->frames(), 1u);
-    EXPECT_TRUE(r->close());
-
-    auto zero = AviRecorder::open(movie.c_str(), 0);
-    ASSERT_TRUE(zero);
-    EXPECT_EQ(zero->setUp(&frame, AviCodec::Raw), averr::BadFormat);  // no frame rate
-    EXPECT_TRUE(zero->failed());
+    EXPECT_EQ(r->close(), AviFile::Close::Written);
+    EXPECT_EQ(r->close(), AviFile::Close::Empty);
 }
 
 // The size limit refuses the frame that would pass it and keeps the file complete.
@@ -192,7 +201,49 @@ TEST(AviRecorder, RefusesFramesPastTheSizeLimit) {
     EXPECT_EQ(r->writeFrame(&frame), averr::Ok);
     EXPECT_EQ(r->writeFrame(&frame), averr::Ok);
     EXPECT_EQ(r->writeFrame(&frame), averr::FileWrite);
-    EXPECT_TRUE(r->close());
+    EXPECT_EQ(r->close(), AviFile::Close::Written);
     if (!haveTool("ffmpeg")) return;
     EXPECT_EQ(probe(movie, 16, 16).frames.size(), 2u);
+}
+
+// What cannot be recorded is refused before anything is written, and a movie that records
+// nothing leaves no file: an older file at the path stays as it was.
+TEST(AviMovie, NothingRecordedLeavesTheOldFileAlone) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("orv_movie_none_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<uint8_t> rgb(16 * 16 * 3, 90);
+    const std::string png = (dir / "frame.png").string(), bmp = (dir / "frame.bmp").string();
+    ASSERT_EQ(ORV_WriteToFileRGB24(rgb.data(), 16, 16, png.c_str(), ".png", 0), 1);
+    ASSERT_EQ(ORV_WriteToFileRGB24(rgb.data(), 16, 16, bmp.c_str(), ".bmp", 0), 1);
+    const fs::path movie = dir / "old.avi", fresh = dir / "fresh.avi";
+    const std::string old = "an older movie";
+    const auto oldIntact = [&] {
+        std::ifstream f(movie, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {}) == old;
+    };
+    { std::ofstream(movie, std::ios::binary) << old; }
+    for (int32_t period : {0, -40, INT32_MIN}) {
+        ORV_SetLastError("");
+        EXPECT_EQ(ORV_CreateAVI(movie.c_str(), period), 0) << period;
+        EXPECT_STREQ(ORV_GetLastError(), "CreateAVI Excpt");
+        EXPECT_EQ(ORV_WriteAVI(bmp.c_str()), 0) << "no movie";
+        EXPECT_TRUE(oldIntact()) << period;
+    }
+    // Frames that never load (a PNG is not a bitmap file), or no frame at all.
+    for (const fs::path& path : {movie, fresh}) {
+        for (bool tryPng : {true, false}) {
+            ASSERT_NE(ORV_CreateAVI(path.c_str(), 40), 0);
+            if (tryPng) {
+                EXPECT_EQ(ORV_WriteAVI(png.c_str()), 0);
+            }
+            ORV_SetLastError("");
+            EXPECT_EQ(ORV_CloseAVI(), 0);
+            EXPECT_STREQ(ORV_GetLastError(), "");
+        }
+    }
+    EXPECT_TRUE(oldIntact());
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << "no temporary file left";
+    fs::remove_all(dir);
 }

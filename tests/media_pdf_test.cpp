@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "orvcore.h"
 
 namespace {
@@ -116,5 +118,36 @@ TEST_F(PdfFixture, FailedDocumentsDeleteNothing) {
 
     ORV_I2PDF_AddImage(jpg.c_str());
     EXPECT_EQ(ORV_I2PDF_MakePDF("/nonexistent-dir/out.pdf"), 1);
+    EXPECT_TRUE(exists(jpg));
+}
+
+// A document written over one of its own listed images is the one file not deleted after the
+// write, however its path is spelled; the other listed images go as usual.
+TEST_F(PdfFixture, ADocumentWrittenOverItsOwnImageIsKept) {
+    const std::string link = tmp("link.pdf");
+    const std::string spellings[] = {png, ::testing::TempDir() + "./orv_pdf_b.png", link};
+    for (const std::string& out : spellings) {
+        SCOPED_TRACE(out);
+        std::vector<uint8_t> rgba(48 * 96 * 4, 200);
+        ASSERT_EQ(ORV_WriteToFileRGBA32(rgba.data(), 48, 96, png.c_str(), ".png", 0), 1);
+        std::vector<uint8_t> rgb(96 * 48 * 3, 90);
+        ASSERT_EQ(ORV_WriteToFileRGB24(rgb.data(), 96, 48, jpg.c_str(), ".jpg", 96), 1);
+        std::remove(link.c_str());
+        ASSERT_EQ(symlink(png.c_str(), link.c_str()), 0);
+        ORV_I2PDF_AddImage(jpg.c_str());
+        ORV_I2PDF_AddImage(png.c_str());
+        ORV_SetLastError("");
+        EXPECT_EQ(ORV_I2PDF_MakePDF(out.c_str()), 1);
+        EXPECT_STREQ(ORV_GetLastError(), "");
+        EXPECT_EQ(fileText(png).substr(0, 5), "%PDF-") << "the document is gone";
+        EXPECT_FALSE(exists(jpg));
+    }
+    std::remove(link.c_str());
+    // A document that cannot be written says so (the result stays the reset's).
+    std::vector<uint8_t> rgb(16 * 16 * 3, 1);
+    ASSERT_EQ(ORV_WriteToFileRGB24(rgb.data(), 16, 16, jpg.c_str(), ".jpg", 0), 1);
+    ORV_I2PDF_AddImage(jpg.c_str());
+    EXPECT_EQ(ORV_I2PDF_MakePDF("/nonexistent-dir/out.pdf"), 1);
+    EXPECT_STREQ(ORV_GetLastError(), "I2PDF_MakePDF Excpt");
     EXPECT_TRUE(exists(jpg));
 }

@@ -63,7 +63,7 @@ struct SafeWrites : ::testing::TestWithParam<Full> {
     fs::path full;  // the folder whose writes fail
     bool mounted = false;
     std::vector<uint8_t> rgb = noise(size_t(W) * H * 3, 1), rgba = noise(size_t(W) * H * 4, 2);
-    std::string source;
+    std::string source, frame;
 
     void SetUp() override {
         fs::create_directories(dir);
@@ -82,6 +82,8 @@ struct SafeWrites : ::testing::TestWithParam<Full> {
         ORV_SetLayerOptions(2, 1, 0, 100, "Normal");
         source = (dir / "source.png").string();
         ASSERT_EQ(ORV_WriteToFileRGB24(rgb.data(), W, H, source.c_str(), ".png", 72), 1);
+        frame = (dir / "frame.bmp").string();
+        ASSERT_EQ(ORV_WriteToFileRGB24(rgb.data(), W, H, frame.c_str(), ".bmp", 72), 1);
     }
     void TearDown() override {
         ORV_DeleteImage();
@@ -124,6 +126,28 @@ std::vector<Writer> writers(const SafeWrites& t) {
                  "MakeThumbnails Excpt"});
     w.push_back({"webpic", [&t](const char* p) { return ORV_MakeWebPic(t.source.c_str(), p, W, H); }, 0,
                  "MakeWebPic Excpt"});
+    // A movie notices the full disk at a frame (its text from then on) and is not put in
+    // place at close; the result is the last frame's.
+    w.push_back({"movie", [&t](const char* p) {
+                     if (!ORV_CreateAVI(p, 40)) return -1;
+                     int32_t r = 1;
+                     for (int k = 0; k < 40 && r; ++k) r = ORV_WriteAVI(t.frame.c_str());
+                     EXPECT_STREQ(ORV_GetLastError(), r ? "" : "WriteAVI Excpt");
+                     ORV_CloseAVI();
+                     return r;
+                 },
+                 0, "CloseAVI Excpt"});
+    // A document's result is the maker's reset whatever happened; its listed image stays.
+    w.push_back({"pdf", [&t](const char* p) {
+                     ORV_I2PDF_AddImage(t.source.c_str());
+                     return ORV_I2PDF_MakePDF(p);
+                 },
+                 1, "I2PDF_MakePDF Excpt"});
+    w.push_back({"slides", [&t](const char* p) {
+                     ORV_I2PDF_AddImage(t.source.c_str());
+                     return ORV_I2PDF_MakePDFSlideshow(p);
+                 },
+                 1, "I2PDF_MakePDFSlideshow Excpt"});
     return w;
 }
 
@@ -142,6 +166,7 @@ TEST_P(SafeWrites, FailedWriteKeepsTheOldFile) {
         EXPECT_EQ(r, w.failedResult);
         EXPECT_EQ(slurp(dest), kOld) << "the old file was changed";
         EXPECT_STREQ(ORV_GetLastError(), w.errText ? w.errText : "");
+        EXPECT_TRUE(fs::exists(source)) << "the source was deleted";
         for (const auto& e : fs::directory_iterator(full))
             EXPECT_TRUE(e.path() == dest || e.path().filename() == "filler") << "left behind: " << e.path();
         fs::remove(full / "filler");

@@ -21,6 +21,12 @@ R noteFailedWrite(FileWrite w, StepReport& report, const char* text, R written, 
     return w == FileWrite::Written ? written : failed;
 }
 
+// A movie that was closed and could not be put in place (an older file kept) is reported by
+// the call that closed it.
+void noteMovieEnd(MovieEnd e, StepReport& report) {
+    if (e == MovieEnd::Failed) report.fail(err::CloseAVI);
+}
+
 }  // namespace
 
 extern "C" {
@@ -115,14 +121,26 @@ ORV_API int32_t ORV_CALL ORV_DeleteNewRGBA(void) {
 extern "C" {
 
 ORV_API int32_t ORV_CALL ORV_CreateAVI(const char* path, int32_t periodMs) {
-    return guarded(nullptr, 0, [&] { return createMovie(engine().media, path, periodMs); });
+    return guarded(err::CreateAVI, 0, [&](StepReport& r) {
+        MovieEnd earlier;
+        const int32_t handle = createMovie(engine().media, path, periodMs, earlier);
+        noteMovieEnd(earlier, r);
+        if (!handle) r.fail(err::CreateAVI);
+        return handle;
+    });
 }
+// 1 for a frame in the movie; 0 for a bitmap that cannot be loaded (the movie goes on), and
+// with the last-error text for a frame the movie refused and every frame after it.
 ORV_API int32_t ORV_CALL ORV_WriteAVI(const char* bitmapPath) {
-    return guarded(nullptr, 0, [&] { return writeMovieFrame(engine().media, bitmapPath); });
+    return guarded(err::WriteAVI, 0, [&](StepReport& r) {
+        const MovieFrame f = writeMovieFrame(engine().media, bitmapPath);
+        if (f == MovieFrame::Refused) r.fail(err::WriteAVI);
+        return f == MovieFrame::Written ? 1 : 0;
+    });
 }
 ORV_API int32_t ORV_CALL ORV_CloseAVI(void) {
-    return guarded(nullptr, 0, [&] {
-        closeMovie(engine().media);
+    return guarded(err::CloseAVI, 0, [&](StepReport& r) {
+        noteMovieEnd(closeMovie(engine().media), r);
         return 0;
     });
 }
@@ -134,11 +152,21 @@ ORV_API int32_t ORV_CALL ORV_I2PDF_Reset(void) {
 ORV_API int32_t ORV_CALL ORV_I2PDF_AddImage(const char* path) {
     return guarded(nullptr, 0, [&] { return engine().media.pdf.addImage(path); });
 }
+// The result is the maker's reset whatever became of the document; a document that was
+// started and could not be written (any older file kept) sets the last-error text.
 ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDF(const char* path) {
-    return guarded(nullptr, 0, [&] { return makeEnginePdf(engine().media.pdf, path, false); });
+    return guarded(err::I2PDF_MakePDF, 0, [&](StepReport& r) {
+        FileWrite w;
+        const int32_t reset = makeEnginePdf(engine().media.pdf, path, false, w);
+        return noteFailedWrite(w, r, err::I2PDF_MakePDF, reset, reset);
+    });
 }
 ORV_API int32_t ORV_CALL ORV_I2PDF_MakePDFSlideshow(const char* path) {
-    return guarded(nullptr, 0, [&] { return makeEnginePdf(engine().media.pdf, path, true); });
+    return guarded(err::I2PDF_MakePDFSlideshow, 0, [&](StepReport& r) {
+        FileWrite w;
+        const int32_t reset = makeEnginePdf(engine().media.pdf, path, true, w);
+        return noteFailedWrite(w, r, err::I2PDF_MakePDFSlideshow, reset, reset);
+    });
 }
 
 }  // extern "C"

@@ -36,6 +36,12 @@ ORV_API void ORV_CALL ORV_LuaFilterRun(const char* scriptPath, int32_t slider1, 
         runEngineLuaFilter(engine().page, a);
     });
 }
+ORV_API void ORV_CALL ORV_SetLuaMemoryMB(int32_t megabytes) {
+    guarded(nullptr, [&] { setLuaMemoryLimit(engine().script, megabytes); });
+}
+ORV_API void ORV_CALL ORV_SetLuaUntrusted(int32_t on) {
+    guarded(nullptr, [&] { setLuaUntrusted(engine().script, on != 0); });
+}
 ORV_API void ORV_CALL ORV_SetMessageHandler(ORV_MessageHandler handler) {
     guarded(nullptr, [&] { setMessageHandler(handler); });
 }

@@ -53,6 +53,12 @@ inline constexpr const char SetBrushShape[] = "SetBrushShape Excpt";
 inline constexpr const char SizeImageBrush[] = "SizeImageBrush Excpt";
 inline constexpr const char TwainAcquire[] = "TwainAcquire Excpt";
 inline constexpr const char WriteToFileRGB24[] = "WriteToFileRGB24 Excpt";
+// Movies and documents that could not be recorded or written (their files left as they were).
+inline constexpr const char CreateAVI[] = "CreateAVI Excpt";
+inline constexpr const char WriteAVI[] = "WriteAVI Excpt";
+inline constexpr const char CloseAVI[] = "CloseAVI Excpt";
+inline constexpr const char I2PDF_MakePDF[] = "I2PDF_MakePDF Excpt";
+inline constexpr const char I2PDF_MakePDFSlideshow[] = "I2PDF_MakePDFSlideshow Excpt";
 
 // Texts that differ from the operation's name.
 inline constexpr const char GetRGBA32LayerCompressed[] = "GetRGBA32Layer Excpt";

@@ -14,21 +14,12 @@ constexpr uint32_t kAviifKeyframe = 0x10;
 }  // namespace
 
 AviFile::AviFile(const char* path, uint64_t maxBytes)
-    : maxBytes_(maxBytes < kAviMaxFileBytes ? maxBytes : kAviMaxFileBytes) {
-    if (!path || !*path) return;
-    f_ = std::fopen(path, "wb");
-    if (f_) {
-        buffer_.resize(1 << 20);
-        std::setvbuf(f_, buffer_.data(), _IOFBF, buffer_.size());
-    }
-}
+    : sink_(path), open_(sink_.isOpen()), maxBytes_(maxBytes < kAviMaxFileBytes ? maxBytes : kAviMaxFileBytes) {}
 
-AviFile::~AviFile() {
-    if (f_) close();
-}
+AviFile::~AviFile() { close(); }
 
 void AviFile::put(const void* p, size_t n) {
-    if (ok_ && n && std::fwrite(p, 1, n, f_) != n) ok_ = false;
+    sink_.write(p, n);
     end_ += n;
 }
 void AviFile::put32(uint32_t v) {
@@ -41,12 +32,12 @@ void AviFile::put16(uint16_t v) {
 }
 void AviFile::putAt(uint64_t at, uint32_t v) {
     uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    if (ok_ && (std::fseek(f_, static_cast<long>(at), SEEK_SET) != 0 || std::fwrite(b, 1, 4, f_) != 4)) ok_ = false;
+    if (sink_.seek(at)) sink_.write(b, 4);
 }
 
 // Layout: RIFF(12) LIST hdrl(12) avih(8+56) LIST strl(12) strh(8+56) strf(8+40) LIST movi(12)
 bool AviFile::startStream(const AviStreamFormat& fmt) {
-    if (!f_ || started_ || !ok_) return false;
+    if (!writable() || started_) return false;
     fmt_ = fmt;
     started_ = true;
     uint32_t usPerFrame = static_cast<uint32_t>(uint64_t(fmt.scale) * 1000000u / fmt.rate);
@@ -104,11 +95,11 @@ bool AviFile::startStream(const AviStreamFormat& fmt) {
     put32(fourcc("LIST"));
     put32(0);  // movi size, patched
     put32(fourcc("movi"));
-    return ok_;
+    return sink_.ok();
 }
 
 AviFile::Append AviFile::appendFrame(const uint8_t* bytes, size_t n) {
-    if (!f_ || !started_ || !ok_) return Append::WriteFailed;
+    if (!writable() || !started_) return Append::WriteFailed;
     uint64_t padded = n + (n & 1);
     uint64_t indexBytes = 8 + 16 * (uint64_t(index_.size()) + 1);
     if (end_ + 8 + padded + indexBytes > maxBytes_) return Append::TooLarge;
@@ -117,30 +108,31 @@ AviFile::Append AviFile::appendFrame(const uint8_t* bytes, size_t n) {
     put32(static_cast<uint32_t>(n));
     put(bytes, n);
     if (n & 1) put("", 1);
-    return ok_ ? Append::Ok : Append::WriteFailed;
+    return sink_.ok() ? Append::Ok : Append::WriteFailed;
 }
 
-bool AviFile::close() {
-    if (!f_) return false;
-    if (started_) {
-        uint64_t moviEnd = end_;
-        put32(fourcc("idx1"));
-        put32(static_cast<uint32_t>(16 * index_.size()));
-        for (const IndexEntry& e : index_) {
-            put32(fmt_.chunkId);
-            put32(kAviifKeyframe);
-            put32(e.offset);
-            put32(e.size);
-        }
-        uint64_t fileEnd = end_;
-        putAt(kRiffSize, static_cast<uint32_t>(fileEnd - 8));
-        putAt(kAvihTotalFrames, frames());
-        putAt(kStrhLength, frames());
-        putAt(kMoviSize, static_cast<uint32_t>(moviEnd - kMoviFourcc));
+AviFile::Close AviFile::close() {
+    if (!open_) return Close::Empty;
+    open_ = false;
+    if (frames() == 0) {
+        sink_.abandon();
+        return Close::Empty;
     }
-    if (std::fclose(f_) != 0) ok_ = false;
-    f_ = nullptr;
-    return ok_;
+    uint64_t moviEnd = end_;
+    put32(fourcc("idx1"));
+    put32(static_cast<uint32_t>(16 * index_.size()));
+    for (const IndexEntry& e : index_) {
+        put32(fmt_.chunkId);
+        put32(kAviifKeyframe);
+        put32(e.offset);
+        put32(e.size);
+    }
+    uint64_t fileEnd = end_;
+    putAt(kRiffSize, static_cast<uint32_t>(fileEnd - 8));
+    putAt(kAvihTotalFrames, frames());
+    putAt(kStrhLength, frames());
+    putAt(kMoviSize, static_cast<uint32_t>(moviEnd - kMoviFourcc));
+    return sink_.commit() ? Close::Written : Close::Failed;
 }
 
 }  // namespace orv

@@ -2,10 +2,16 @@
 // strf), the frame chunks in the movi list and the idx1 index. The headers are written
 // with the first frame's format and patched with the frame count when the file is closed.
 // Files stay below 1 GiB, the limit of a plain (not extended) AVI file.
+//
+// The movie is written to a temporary file beside the destination and renamed over it when
+// it is closed with at least one frame; until then an older file at the path is untouched,
+// and a movie that cannot be completed (a failed write, a full disk, no frames) leaves no
+// file behind.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "imaging/codecs/byte_io.h"
 
 namespace orv {
 
@@ -26,14 +32,17 @@ struct AviStreamFormat {
 
 class AviFile {
 public:
-    // Opens (creating or truncating) the file; isOpen() tells whether that worked. The file
-    // never grows past maxBytes (at most kAviMaxFileBytes).
+    // Opens the temporary file; isOpen() tells whether that worked. The file never grows past
+    // maxBytes (at most kAviMaxFileBytes).
     explicit AviFile(const char* path, uint64_t maxBytes = kAviMaxFileBytes);
+    // Completes the file as close() does.
     ~AviFile();
     AviFile(const AviFile&) = delete;
     AviFile& operator=(const AviFile&) = delete;
 
-    bool isOpen() const noexcept { return f_ != nullptr; }
+    bool isOpen() const noexcept { return open_; }
+    // False once a write has failed: the file can no longer be completed.
+    bool writable() const noexcept { return open_ && sink_.ok(); }
     bool hasStream() const noexcept { return started_; }
     const AviStreamFormat& format() const noexcept { return fmt_; }
     uint32_t frames() const noexcept { return static_cast<uint32_t>(index_.size()); }
@@ -44,21 +53,24 @@ public:
     // Appends one key frame. TooLarge when the file with this frame and the index would pass
     // the limit (nothing written).
     Append appendFrame(const uint8_t* bytes, size_t n);
-    // Writes the index and the final sizes and closes the file; false when a write failed.
-    bool close();
+    enum class Close { Written, Empty, Failed };
+    // With frames: writes the index and the final sizes and puts the file in place (Written),
+    // or drops it when a write, the sync or the rename failed (Failed). Without frames the
+    // file is dropped (Empty). An older file at the path is replaced only on Written. Empty
+    // also once closed.
+    Close close();
 
 private:
     struct IndexEntry {
         uint32_t offset, size;
     };
-    std::FILE* f_ = nullptr;
+    FileSink sink_;
+    bool open_ = false;
     bool started_ = false;
-    bool ok_ = true;
     AviStreamFormat fmt_{};
     uint64_t end_ = 0;  // bytes written so far
     uint64_t maxBytes_;
     std::vector<IndexEntry> index_;
-    std::vector<char> buffer_;
 
     void put(const void* p, size_t n);
     void put32(uint32_t v);

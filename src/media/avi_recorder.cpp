@@ -17,6 +17,7 @@ AviRecorder::AviRecorder(const char* path, int32_t periodMs, uint64_t maxBytes)
 AviRecorder::~AviRecorder() = default;
 
 std::unique_ptr<AviRecorder> AviRecorder::open(const char* path, int32_t periodMs, uint64_t maxBytes) {
+    if (periodMs < 1) return nullptr;
     std::unique_ptr<AviRecorder> r(new AviRecorder(path, periodMs, maxBytes));
     if (!r->file_.isOpen()) return nullptr;
     return r;
@@ -26,8 +27,7 @@ uint32_t AviRecorder::setUp(const DibFrame* frame, AviCodec codec) {
     if (!frame || !frame->bits) return averr::BadParam;
     if (failed_) return averr::Error;
     if (configured_) return averr::Compressor;
-    // A period of 0 or less has no frame rate: the stream cannot be made.
-    if (period_ < 1 || frame->width > 65535 || frame->height > 65535) return fail(averr::BadFormat);
+    if (frame->width > 65535 || frame->height > 65535) return fail(averr::BadFormat);
     codec_ = codec;
     AviStreamFormat fmt;
     fmt.scale = static_cast<uint32_t>(period_);
@@ -69,6 +69,6 @@ uint32_t AviRecorder::writeFrame(const DibFrame* frame) {
     return averr::Ok;
 }
 
-bool AviRecorder::close() { return file_.close(); }
+AviFile::Close AviRecorder::close() { return file_.close(); }
 
 }  // namespace orv

@@ -3,8 +3,9 @@
 // The recorder follows the movie service's sequence. The first frame sets up the stream and
 // the compressor (no dialog: Motion-JPEG, or uncompressed bottom-up DIB frames when the
 // environment variable ORV_AVI_CODEC is "raw"); every frame is then written as a key frame.
-// Any error makes the recorder failed, and a failed recorder writes nothing more but still
-// closes to a complete file holding the frames written before.
+// Any error makes the recorder failed, and a failed recorder writes nothing more. Closing it
+// puts a complete file holding the frames written before in place, unless a write to the
+// file failed or no frame was written: then no file is made and an older one stays.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -35,20 +36,21 @@ AviCodec aviCodecFromEnvironment() noexcept;
 
 class AviRecorder {
 public:
-    // Null when the file cannot be opened (created or truncated). maxBytes bounds the file.
+    // Null, with nothing touched, for a period below 1 ms (no frame rate); null when the file
+    // cannot be created. maxBytes bounds the file.
     static std::unique_ptr<AviRecorder> open(const char* path, int32_t periodMs, uint64_t maxBytes = kAviMaxFileBytes);
     ~AviRecorder();
 
     // The set-up step: creates the stream and the compressor on the first frame.
     // BadParam for no frame, Error once failed, Compressor when already set up; BadFormat
-    // (recorder failed) for a period below 1 ms.
+    // (recorder failed) for a frame wider or taller than 65535.
     uint32_t setUp(const DibFrame* frame, AviCodec codec);
     // The frame step: compresses and appends the frame. BadFormat when its size differs from
     // the first frame's, FileWrite when the file fails or would pass 1 GiB; both fail the
     // recorder.
     uint32_t writeFrame(const DibFrame* frame);
-    // Completes the file; false when a write failed.
-    bool close();
+    // Completes the file (see AviFile::close).
+    AviFile::Close close();
 
     bool failed() const noexcept { return failed_; }
     uint32_t frames() const noexcept { return file_.frames(); }

@@ -4,9 +4,9 @@
 
 namespace orv {
 
-int32_t createMovie(MediaState& m, const char* path, int32_t periodMs) {
+int32_t createMovie(MediaState& m, const char* path, int32_t periodMs, MovieEnd& earlier) {
     // The earlier movie is completed rather than dropped: an unfinished file has no index.
-    closeMovie(m);
+    earlier = closeMovie(m);
     auto r = AviRecorder::open(path, periodMs);
     if (!r) return 0;
     m.movie = std::move(r);
@@ -14,20 +14,24 @@ int32_t createMovie(MediaState& m, const char* path, int32_t periodMs) {
     return m.movieSerial;
 }
 
-int32_t writeMovieFrame(MediaState& m, const char* bitmapPath) {
-    if (!m.movie) return 0;
+MovieFrame writeMovieFrame(MediaState& m, const char* bitmapPath) {
+    if (!m.movie) return MovieFrame::NotLoaded;
     DibFrame frame;
-    if (!loadDibFrame(bitmapPath, frame)) return 0;
-    // Neither step result reaches the host; a failed step leaves the recorder failed.
+    if (!loadDibFrame(bitmapPath, frame)) return MovieFrame::NotLoaded;
+    // The step results are the movie service's codes; what the host learns is whether the
+    // recorder is still sound after them.
     m.movie->setUp(&frame, aviCodecFromEnvironment());
     m.movie->writeFrame(&frame);
-    return 1;
+    return m.movie->failed() ? MovieFrame::Refused : MovieFrame::Written;
 }
 
-void closeMovie(MediaState& m) noexcept {
-    if (!m.movie) return;
-    m.movie->close();
+MovieEnd closeMovie(MediaState& m) noexcept {
+    if (!m.movie) return MovieEnd::NoMovie;
+    const AviFile::Close c = m.movie->close();
     m.movie.reset();
+    return c == AviFile::Close::Written ? MovieEnd::Written
+           : c == AviFile::Close::Empty ? MovieEnd::Empty
+                                        : MovieEnd::Failed;
 }
 
 }  // namespace orv

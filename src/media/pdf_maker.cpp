@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace orv {
 
@@ -61,9 +62,15 @@ int32_t PdfMaker::slideShow(int32_t transition, int32_t transitionSeconds, int32
 }
 
 int32_t PdfMaker::makePdf(const char* path, int32_t, char* messageBuffer, int32_t messageSize) {
-    bool ok = writeImagePdf(images, page, show, path, message);
+    written = writeImagePdf(images, page, show, path, message);
+    const bool ok = written == FileWrite::Written;
     if (ok && deleteImages)
-        for (const std::string& p : images) std::remove(p.c_str());
+        for (const std::string& p : images) {
+            // The document may have been written over one of its own images (by the same
+            // name, another spelling or a link): that file is the document now.
+            std::error_code ec;
+            if (!std::filesystem::equivalent(p, path, ec) && !ec) std::remove(p.c_str());
+        }
     if (messageBuffer && messageSize > 0) {
         size_t n = std::min(message.size(), static_cast<size_t>(messageSize - 1));
         std::memcpy(messageBuffer, message.data(), n);
@@ -72,7 +79,7 @@ int32_t PdfMaker::makePdf(const char* path, int32_t, char* messageBuffer, int32_
     return ok ? 1 : 0;
 }
 
-int32_t makeEnginePdf(PdfMaker& maker, const char* path, bool slideShow) {
+int32_t makeEnginePdf(PdfMaker& maker, const char* path, bool slideShow, FileWrite& written) {
     if (slideShow) maker.slideShow(9, 1, 4);
     maker.silentRunning();
     maker.setDpi(96);
@@ -81,6 +88,7 @@ int32_t makeEnginePdf(PdfMaker& maker, const char* path, bool slideShow) {
     maker.setBorderColor(196, 196, 196);
     char message[1024];
     maker.makePdf(path, 0, message, sizeof message);
+    written = maker.written;
     return maker.reset();
 }
 

@@ -16,6 +16,7 @@ struct PdfMaker {
     bool silent = false;
     bool deleteImages = false;
     std::string message;  // the last make's outcome
+    FileWrite written = FileWrite::NotOffered;  // the last make's outcome, as a file write
 
     // Forgets the images and every setting.
     int32_t reset();
@@ -30,12 +31,13 @@ struct PdfMaker {
     int32_t slideShow(int32_t transition, int32_t transitionSeconds, int32_t pageSeconds);
     // Writes the document; the message (at most messageSize bytes with the terminating zero)
     // tells the outcome. The listed files are deleted only after a successful write, and
-    // only when asked to.
+    // only when asked to; a listed file that is the document just written is kept.
     int32_t makePdf(const char* path, int32_t options, char* messageBuffer, int32_t messageSize);
 };
 
 // The engine's document sequence: silent running, 96 dpi, delete images on convert, a border
-// of 20 points in light grey (196, 196, 196), make, reset. Returns the reset's result.
-int32_t makeEnginePdf(PdfMaker& maker, const char* path, bool slideShow);
+// of 20 points in light grey (196, 196, 196), make, reset. Returns the reset's result;
+// `written` tells how the make went.
+int32_t makeEnginePdf(PdfMaker& maker, const char* path, bool slideShow, FileWrite& written);
 
 }  // namespace orv

@@ -6,26 +6,12 @@
 
 #include <zlib.h>
 
+#include "imaging/codecs/byte_io.h"
 #include "imaging/codecs/formats.h"
 
 namespace orv {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) return false;
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-    long n = std::ftell(f.get());
-    if (n <= 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
-    bytes.resize(static_cast<size_t>(n));
-    return std::fread(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-}
 
 // One image as it goes into the document.
 struct PdfImage {
@@ -84,7 +70,7 @@ bool deflateBytes(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
 
 bool loadPdfImage(const std::string& path, PdfImage& img) {
     std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes)) return false;
+    if (!readWholeFile(path.c_str(), bytes)) return false;
     if (jpegFrame(bytes, img)) {
         img.dct = true;
         img.data = std::move(bytes);
@@ -112,10 +98,10 @@ const char* const kTransitions[] = {"/R",    "/Split", "/Blinds", "/Box",   "/Wi
 
 class PdfOut {
 public:
-    explicit PdfOut(std::FILE* f) : f_(f) {}
-    bool ok() const noexcept { return ok_; }
+    explicit PdfOut(ByteSink& sink) : sink_(sink) {}
+    bool ok() const { return sink_.ok(); }
     void raw(const void* p, size_t n) {
-        if (ok_ && n && std::fwrite(p, 1, n, f_) != n) ok_ = false;
+        sink_.write(p, n);
         pos_ += n;
     }
     void text(const std::string& s) { raw(s.data(), s.size()); }
@@ -146,8 +132,7 @@ public:
     }
 
 private:
-    std::FILE* f_;
-    bool ok_ = true;
+    ByteSink& sink_;
     size_t pos_ = 0;
     std::vector<size_t> offsets_;
 };
@@ -162,9 +147,9 @@ std::string num(double v) {
 }
 
 // Objects: 1 catalogue, 2 page tree, then per page: page, contents, image, [soft mask].
-bool writeDocument(std::FILE* f, const std::vector<PdfImage>& images, const PdfPageSettings& ps,
+bool writeDocument(ByteSink& sink, const std::vector<PdfImage>& images, const PdfPageSettings& ps,
                    const PdfSlideShow& show) {
-    PdfOut out(f);
+    PdfOut out(sink);
     out.text("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
     std::vector<size_t> pageIds;
     size_t next = 3;
@@ -221,42 +206,37 @@ bool writeDocument(std::FILE* f, const std::vector<PdfImage>& images, const PdfP
 
 }  // namespace
 
-bool writeImagePdf(const std::vector<std::string>& paths, const PdfPageSettings& page, const PdfSlideShow& show,
-                   const char* path, std::string& message) {
+FileWrite writeImagePdf(const std::vector<std::string>& paths, const PdfPageSettings& page, const PdfSlideShow& show,
+                        const char* path, std::string& message) {
     if (!path || !*path) {
         message = "no output path";
-        return false;
+        return FileWrite::NotOffered;
     }
     if (paths.empty()) {
         message = "no images";
-        return false;
+        return FileWrite::NotOffered;
     }
     if (page.dpi <= 0) {
         message = "bad resolution";
-        return false;
+        return FileWrite::NotOffered;
     }
     std::vector<PdfImage> images(paths.size());
     for (size_t i = 0; i < paths.size(); ++i)
         if (!loadPdfImage(paths[i], images[i])) {
             message = "cannot read image " + paths[i];
-            return false;
+            return FileWrite::NotOffered;
         }
-    std::string temp = std::string(path) + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
+    FileSink sink(path);
+    if (!sink.isOpen()) {
         message = "cannot create " + std::string(path);
-        return false;
+        return FileWrite::Failed;
     }
-    bool ok = writeDocument(f, images, page, show);
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
+    if (!writeDocument(sink, images, page, show) || !sink.commit()) {
         message = "cannot write " + std::string(path);
-        return false;
+        return FileWrite::Failed;
     }
     message = "ok";
-    return true;
+    return FileWrite::Written;
 }
 
 }  // namespace orv

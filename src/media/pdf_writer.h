@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media/file_write.h"
+
 namespace orv {
 
 struct PdfPageSettings {
@@ -23,9 +25,10 @@ struct PdfSlideShow {
 };
 
 // Writes the document to path through a temporary file renamed into place, so a failed
-// write leaves an earlier file at path untouched. False, with a reason in message, when an
-// image cannot be read or the file cannot be written; no file is made then.
-bool writeImagePdf(const std::vector<std::string>& images, const PdfPageSettings& page, const PdfSlideShow& show,
+// write leaves an earlier file at path untouched. NotOffered when there is no path, no image
+// or no resolution, or an image cannot be read; Failed when the file cannot be written. A
+// reason is in message either way, and no file is made.
+FileWrite writeImagePdf(const std::vector<std::string>& images, const PdfPageSettings& page, const PdfSlideShow& show,
                    const char* path, std::string& message);
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 #include "script/lua_filter.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@ extern "C" {
 #include "platform/escape_key.h"
 #include "platform/message_box.h"
 #include "script/lua_run.h"
+#include "script/lua_safety.h"
 #include "script/script_state.h"
 
 namespace orv {
@@ -133,25 +135,10 @@ void escapeHook(lua_State* L, lua_Debug*) {
 
 // ---- Loading ------------------------------------------------------------------------------
 
-// A precompiled chunk is refused: the interpreter does not verify such code, and a damaged
-// or crafted file could make it read or write anywhere. The test follows the loader: a
-// first line starting with '#' is skipped, then the signature byte marks a binary chunk.
-bool isPrecompiled(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;  // the loader reports the reason
-    int c = std::fgetc(f);
-    if (c == '#') {
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
-        if (c == '\n') c = std::fgetc(f);
-    }
-    std::fclose(f);
-    return c == LUA_SIGNATURE[0];
-}
-
 struct Setup {
     LuaRun* run;
     const LuaFilterArgs* args;
+    bool untrusted;
 };
 
 // Everything from opening the libraries to the end of the script, under one protection: a
@@ -160,6 +147,7 @@ int runProtected(lua_State* L) {
     const Setup& s = *static_cast<const Setup*>(lua_touserdata(L, 1));
     lua_settop(L, 0);
     luaL_openlibs(L);
+    guardLibraries(L, s.untrusted);
     registerPixelFunctions(L, *s.run);
     registerAll(L, *s.run, kBufferFunctions);
     registerServiceFunctions(L, *s.run);
@@ -172,11 +160,7 @@ int runProtected(lua_State* L) {
         lua_pushliteral(L, "cannot open the script: no path given");
         return lua_error(L);
     }
-    if (isPrecompiled(path)) {
-        lua_pushfstring(L, "cannot load %s: precompiled chunks are not accepted", path);
-        return lua_error(L);
-    }
-    if (luaL_loadfile(L, path) != 0) return lua_error(L);
+    if (loadSourceFile(L, path) != 0) return lua_error(L);
     lua_sethook(L, escapeHook, LUA_MASKCOUNT, kHookInstructions);
     lua_call(L, 0, 1);
     return 0;
@@ -188,6 +172,11 @@ std::string errorText(lua_State* L) {
     std::string s = t ? t : "(error object is not a string)";
     if (s.size() >= static_cast<size_t>(kMessageBytes)) s.resize(kMessageBytes - 1);
     return s;
+}
+
+// Said after the error text of a run that went past its memory budget.
+std::string budgetNote(size_t bytes) {
+    return " (the filter's memory budget is " + std::to_string(bytes >> 20) + " MiB)";
 }
 
 bool running = false;  // a run is under way (a host's handler must not start another)
@@ -225,15 +214,21 @@ LuaRunResult runLuaFilter(Page& page, ScriptState& state, const ScriptEnv& env, 
     } catch (...) {
         failure = "not enough memory";
     }
-    lua_State* L = failure.empty() ? luaL_newstate() : nullptr;
+    LuaBudget budget{state.limits.memoryBytes};
+    lua_State* L = failure.empty() ? newBudgetedState(budget) : nullptr;
     if (L) {
-        Setup setup{&run, &args};
-        if (lua_cpcall(L, runProtected, &setup) == 0) {
+        Setup setup{&run, &args, state.limits.untrusted};
+        const int status = lua_cpcall(L, runProtected, &setup);
+        // The script is over: what the engine does with the state now is not held to its
+        // budget (reading the error text may allocate).
+        budget.limit = SIZE_MAX;
+        if (status == 0) {
             if (run.buffersIntact()) loadDestination(run);
             result = LuaRunResult::Finished;
         } else {
             try {
                 failure = errorText(L);
+                if (budget.exceeded) failure += budgetNote(state.limits.memoryBytes);
             } catch (...) {
                 failure = "not enough memory";
             }

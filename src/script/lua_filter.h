@@ -38,4 +38,10 @@ enum class LuaRunResult : uint8_t {
 // recorder is left closed (an open recording stays unfinished).
 LuaRunResult runLuaFilter(Page& page, ScriptState& state, const ScriptEnv& env, const LuaFilterArgs& args) noexcept;
 
+// The memory a run's interpreter may hold, in MiB; 0 or less restores the default (1024).
+void setLuaMemoryLimit(ScriptState& state, int32_t megabytes) noexcept;
+// Untrusted mode: later runs get no io, os.execute, os.remove, os.rename, package.loadlib
+// and the like (the list is in lua_safety.h).
+void setLuaUntrusted(ScriptState& state, bool on) noexcept;
+
 }  // namespace orv
