@@ -513,7 +513,7 @@ TEST_F(LuaFixture, ScriptsCannotEndOrWedgeTheHost) {
     run("set_value(0, 0, 1); os.exit(3)");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Lua Script Error");
-    EXPECT_NE(messages[0].text.find("filter.lua:1: os.exit"), std::string::npos) << messages[0].text;
+    EXPECT_NE(messages[0].text.find("filter.lua:1: os.exit cannot end the host"), std::string::npos) << messages[0].text;
     EXPECT_EQ(layerNow(), layer);
 
     // Without the hook the loop would run to its own error instead of stopping on Escape.

@@ -12,7 +12,8 @@
 // For scripts the host does not trust, the untrusted switch also removes what reaches outside
 // the process: the io library (io.open, io.popen, ...), os.execute, os.remove, os.rename,
 // os.tmpname and os.setlocale, package.loadlib and require's loaders of native modules, and
-// the debug library (it can rewire the engine's functions). Reading Lua source files with
+// the debug library (it reaches the registry and the upvalues and environments of Lua
+// functions, past what was removed). Reading Lua source files with
 // dofile, loadfile and require stays.
 #pragma once
 #include <cstddef>

@@ -72,6 +72,24 @@ TEST_F(FilterCommand, FailuresWriteNothing) {
     EXPECT_EQ(cmdFilter({path("bad.lua"), path("in.png"), "-o", path("out.png"), "--slider", "7=1"}), 2);
 }
 
+// --untrusted takes the outside world from the script and --lua-memory bounds it; each run
+// sets both, so one command's choice does not carry over to the next.
+TEST_F(FilterCommand, UntrustedAndMemoryOptions) {
+    std::ofstream(path("io.lua")) << "local f = io.open(" << fs::path(path("made.txt")) << ", 'w'); f:write('x'); f:close()";
+    EXPECT_EQ(cmdFilter({path("io.lua"), path("in.png"), "-o", path("out.png"), "--untrusted"}), 1);
+    EXPECT_FALSE(fs::exists(path("made.txt")));
+    EXPECT_FALSE(fs::exists(path("out.png")));
+    EXPECT_EQ(cmdFilter({path("io.lua"), path("in.png"), "-o", path("out.png")}), 0);
+    EXPECT_TRUE(fs::exists(path("made.txt")));
+
+    std::ofstream(path("grow.lua")) << "local t = {}; for i = 1, 3e5 do t[i] = {i} end";
+    EXPECT_EQ(cmdFilter({path("grow.lua"), path("in.png"), "-o", path("grown.png"), "--lua-memory", "8"}), 1);
+    EXPECT_FALSE(fs::exists(path("grown.png")));
+    EXPECT_EQ(cmdFilter({path("grow.lua"), path("in.png"), "-o", path("grown.png")}), 0);
+    for (const char* bad : {"0", "-3", "lots", ""})
+        EXPECT_EQ(cmdFilter({path("grow.lua"), path("in.png"), "-o", path("x.png"), "--lua-memory", bad}), 2) << bad;
+}
+
 TEST_F(FilterCommand, RecordedPaintScriptPlaysBack) {
     std::ofstream(path("rec.lua")) << R"(
         paint_open(42); paint_select_brush(0, 4, 100); paint_brush_size(3); paint_brush_density(200)

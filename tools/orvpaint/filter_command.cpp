@@ -1,5 +1,5 @@
 // orvpaint filter SCRIPT.lua IMAGE -o OUT [--slider N=V]... [--style N=V]... [--flag N[=V]]...
-//   [--start-dir DIR]
+//   [--start-dir DIR] [--untrusted] [--lua-memory MB]
 // Runs a Lua filter over an image and writes the result. Ctrl-C during the run asks the
 // filter to stop (the Escape key); a second Ctrl-C ends the program.
 #include <csignal>
@@ -19,13 +19,16 @@ namespace {
 
 const char* kFilterHelp =
     "usage: orvpaint filter SCRIPT.lua IMAGE -o OUT [--slider N=V]... [--style N=V]... [--flag N[=V]]...\n"
-    "                       [--start-dir DIR]\n"
+    "                       [--start-dir DIR] [--untrusted] [--lua-memory MB]\n"
     "\n"
     "Runs a Lua filter over IMAGE and writes the result to OUT (its extension picks the format).\n"
     "  --slider N=V     slider N (1..6) in thousandths: 1000 is sliderVal 1.0 (default 0)\n"
     "  --style N=V      style N (1..2), 0-based: styleVal is V + 1 (default 0)\n"
     "  --flag N[=V]     flag N (1..6) set, or V's low byte (default off)\n"
     "  --start-dir DIR  where paint_open writes scripts/luapaint.srp (default: the current directory)\n"
+    "  --untrusted      run the script without io, os.execute, os.remove, os.rename, package.loadlib\n"
+    "                   and the debug library (for scripts from elsewhere)\n"
+    "  --lua-memory MB  the memory the script may hold (default 1024)\n"
     "Ctrl-C stops a long filter as the Escape key would; docs/lua-filters.md lists the functions.\n";
 
 void onInterrupt(int) {
@@ -65,9 +68,12 @@ int cmdFilter(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     std::string out, startDir = "./";
     int32_t sliders[6] = {}, styles[2] = {}, flags[6] = {};
+    bool untrusted = false;
+    long luaMemory = 0;  // 0: the engine's default
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool takesValue = a == "-o" || a == "--slider" || a == "--style" || a == "--flag" || a == "--start-dir";
+        const bool takesValue =
+            a == "-o" || a == "--slider" || a == "--style" || a == "--flag" || a == "--start-dir" || a == "--lua-memory";
         if (takesValue && i + 1 >= args.size()) return usage(a + " needs a value");
         int n = 0;
         long v = 0;
@@ -76,6 +82,13 @@ int cmdFilter(const std::vector<std::string>& args) {
         } else if (a == "--start-dir") {
             startDir = args[++i];
             if (!startDir.empty() && startDir.back() != '/') startDir += '/';
+        } else if (a == "--untrusted") {
+            untrusted = true;
+        } else if (a == "--lua-memory") {
+            char* end = nullptr;
+            luaMemory = std::strtol(args[++i].c_str(), &end, 10);
+            if (args[i].empty() || *end || luaMemory < 1 || luaMemory > 2147483647L)
+                return usage("--lua-memory wants a number of MiB, 1 or more");
         } else if (a == "--slider") {
             if (!parseIndexed(args[++i], 6, false, n, v)) return usage("--slider wants N=V with N 1..6");
             sliders[n - 1] = static_cast<int32_t>(v);
@@ -119,6 +132,8 @@ int cmdFilter(const std::vector<std::string>& args) {
     ORV_IPLAllocSrcBuffer32();
     ORV_IPLAllocDstBuffer32();
 
+    ORV_SetLuaUntrusted(untrusted ? 1 : 0);
+    ORV_SetLuaMemoryMB(static_cast<int32_t>(luaMemory));
     ORV_SetLastError("");
     std::signal(SIGINT, onInterrupt);
     ORV_LuaFilterRun(script.c_str(), sliders[0], sliders[1], sliders[2], sliders[3], sliders[4], sliders[5], styles[0],
