@@ -1,7 +1,6 @@
 // The Lua filter run and its buffer modes (flush, merge, single_buffer).
 #include "script/lua_filter.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
