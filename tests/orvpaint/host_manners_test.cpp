@@ -14,12 +14,13 @@
 #include "cli.h"
 #include "commands.h"
 #include "compose.h"
-#include "ora.h"
+#include "hostkit/openraster.h"
 #include "orvcore.h"
 #include "paint_script.h"
 #include "player.h"
 
 using namespace orvpaint;
+using namespace hostkit;
 
 namespace {
 

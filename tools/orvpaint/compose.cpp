@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effect_runner.h"
-#include "ora.h"
+#include "hostkit/openraster.h"
 #include "orvcore.h"
 #include "player.h"
 
@@ -153,16 +153,6 @@ struct Placed {
 
 int32_t anchor(int32_t free, int which) { return which == 0 ? 0 : which == 1 ? free / 2 : free; }
 
-// Copies the image into the slot at (x, y), clipped to the page.
-void place(const Image& img, int32_t slot, int64_t x, int64_t y, int32_t pw, int32_t ph) {
-    const int64_t x0 = std::max<int64_t>(0, x), y0 = std::max<int64_t>(0, y);
-    const int64_t x1 = std::min<int64_t>(pw, x + img.width), y1 = std::min<int64_t>(ph, y + img.height);
-    if (x1 <= x0 || y1 <= y0) return;
-    const uint8_t* src = img.rgba.data() + ((y0 - y) * img.width + (x0 - x)) * 4;
-    ORV_LoadRGBA32Layer(src, img.width * 4, slot, static_cast<int32_t>(x0), static_cast<int32_t>(y0),
-                        static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0), 0);
-}
-
 }  // namespace
 
 bool composeImages(const ComposeOptions& opt, std::string& error) {
@@ -170,12 +160,12 @@ bool composeImages(const ComposeOptions& opt, std::string& error) {
     std::vector<Placed> layers;
     int32_t firstW = 0, firstH = 0;
     for (const LayerSpec& layer : opt.layers) {
-        if (layer.path != "-" && isOpenRaster(layer.path)) {
+        if (layer.path != "-" && hostkit::isOpenRaster(layer.path)) {
             int32_t w = 0, h = 0;
-            std::vector<OraLayer> stack;
-            if (!readOpenRaster(layer.path, w, h, stack, error)) return false;
+            std::vector<hostkit::OraLayer> stack;
+            if (!hostkit::readOpenRaster(layer.path, w, h, stack, error)) return false;
             if (layers.empty()) firstW = w, firstH = h;
-            for (OraLayer& l : stack) {
+            for (hostkit::OraLayer& l : stack) {
                 Placed p{l.name, std::move(l.image), l.x + layer.x, l.y + layer.y, l.opacity * layer.opacity / 100, l.visible, true,
                          layer.mode == "Normal" ? l.mode : layer.mode};
                 layers.push_back(std::move(p));
@@ -217,20 +207,17 @@ bool composeImages(const ComposeOptions& opt, std::string& error) {
     for (size_t i = 0; i < layers.size(); ++i) {
         const Placed& l = layers[i];
         const int32_t slot = static_cast<int32_t>(i) + 2;
-        if (!ORV_CreateLayer(slot, w, h)) {
-            error = std::string("cannot make a layer: ") + ORV_GetLastError();
+        const int64_t x = (l.fromStack ? 0 : anchor(w - l.image.width, g % 3)) + static_cast<int64_t>(l.x);
+        const int64_t y = (l.fromStack ? 0 : anchor(h - l.image.height, g / 3)) + static_cast<int64_t>(l.y);
+        if (!hostkit::putLayer({slot, l.name, l.visible, l.opacity, l.mode}, l.image, x, y, w, h, error)) {
             ORV_DeleteImage();
             return false;
         }
-        ORV_SetLayerOptions(slot, l.visible, 0, l.opacity, l.mode.c_str());
-        const int64_t x = (l.fromStack ? 0 : anchor(w - l.image.width, g % 3)) + static_cast<int64_t>(l.x);
-        const int64_t y = (l.fromStack ? 0 : anchor(h - l.image.height, g / 3)) + static_cast<int64_t>(l.y);
-        place(l.image, slot, x, y, w, h);
         infos.push_back({slot, l.name, l.visible, l.opacity, l.mode});
     }
     bool ok = opt.zoom == 1.0 ? writePage(opt.out, w, h, opt.output, error)
                               : writeView(opt.out, w, h, opt.zoom, opt.output, error);
-    if (ok && !opt.layersOut.empty()) ok = writeLayers(opt.layersOut, w, h, infos, error);
+    if (ok && !opt.layersOut.empty()) ok = hostkit::writeOpenRaster(opt.layersOut, w, h, infos, error);
     ORV_DeleteImage();
     return ok;
 }

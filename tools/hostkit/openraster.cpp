@@ -1,4 +1,4 @@
-#include "ora.h"
+#include "hostkit/openraster.h"
 
 #include <unistd.h>
 #include <zip.h>
@@ -11,10 +11,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "hostkit/numbers.h"
 #include "orvcore.h"
-#include "player.h"
 
-namespace orvpaint {
+namespace hostkit {
 
 namespace {
 
@@ -78,7 +78,7 @@ std::string xmlUnescape(const std::string& s) {
 
 // Encodes packed RGBA32 as PNG bytes through the engine's writer.
 bool encodePng(const uint8_t* rgba, int32_t w, int32_t h, std::string& bytes) {
-    char name[] = "/tmp/orvpaint-ora-XXXXXX";
+    char name[] = "/tmp/hostkit-ora-XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0) return false;
     close(fd);
@@ -152,7 +152,8 @@ std::string blendNameFor(const std::string& op) {
     return "Normal";
 }
 
-bool writeLayers(const std::string& path, int32_t w, int32_t h, const std::vector<LayerInfo>& layers, std::string& error) {
+bool writeOpenRaster(const std::string& path, int32_t w, int32_t h, const std::vector<LayerInfo>& layers,
+                     std::string& error) {
     const size_t n = static_cast<size_t>(w) * h;
     std::vector<std::string> pngs;  // kept alive until the zip is closed
     pngs.reserve(layers.size() + 2);
@@ -191,7 +192,7 @@ bool writeLayers(const std::string& path, int32_t w, int32_t h, const std::vecto
         return false;
     }
 
-    const std::string tmp = path + ".orvpaint-" + std::to_string(getpid()) + ".tmp";
+    const std::string tmp = path + ".hostkit-" + std::to_string(getpid()) + ".tmp";
     int zerr = 0;
     zip_t* z = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
     if (!z) {
@@ -284,7 +285,7 @@ bool readOpenRaster(const std::string& path, int32_t& w, int32_t& h, std::vector
             error = "cannot read '" + path + "': layer '" + l.name + "' has no readable image '" + src + "'";
             return false;
         }
-        char name[] = "/tmp/orvpaint-ora-XXXXXX";
+        char name[] = "/tmp/hostkit-ora-XXXXXX";
         const int fd = mkstemp(name);
         if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
             if (fd >= 0) close(fd);
@@ -293,8 +294,7 @@ bool readOpenRaster(const std::string& path, int32_t& w, int32_t& h, std::vector
             return false;
         }
         close(fd);
-        std::string why;
-        const bool ok = loadImage(name, l.image, why);
+        const bool ok = readImageFile(name, l.image);
         std::remove(name);
         if (!ok) {
             error = "cannot read '" + path + "': layer '" + l.name + "' is not a readable PNG";
@@ -310,4 +310,22 @@ bool readOpenRaster(const std::string& path, int32_t& w, int32_t& h, std::vector
     return true;
 }
 
-}  // namespace orvpaint
+bool loadOpenRasterLayers(const std::vector<OraLayer>& layers, int32_t firstSlot, int32_t w, int32_t h,
+                          std::vector<LayerInfo>& made, std::string& error) {
+    if (firstSlot < 1 || firstSlot + static_cast<int64_t>(layers.size()) - 1 > 63) {
+        error = "the page has no room for " + std::to_string(layers.size()) + " layers from slot " +
+                std::to_string(firstSlot);
+        return false;
+    }
+    std::vector<LayerInfo> out;
+    int32_t slot = firstSlot;
+    for (const OraLayer& l : layers) {
+        LayerInfo info{slot++, l.name, l.visible, l.opacity, l.mode};
+        if (!putLayer(info, l.image, l.x, l.y, w, h, error)) return false;
+        out.push_back(std::move(info));
+    }
+    made = std::move(out);
+    return true;
+}
+
+}  // namespace hostkit
