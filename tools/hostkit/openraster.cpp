@@ -4,12 +4,16 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <sstream>
+
+#include <pugixml.hpp>
 
 #include "hostkit/numbers.h"
 #include "orvcore.h"
@@ -19,7 +23,15 @@ namespace hostkit {
 namespace {
 
 constexpr const char* kMime = "image/openraster";
+// Our own attributes live in this namespace, declared on <image> with the prefix below.
+constexpr const char* kNamespace = "urn:orvcore:openraster";
+constexpr const char* kPrefix = "orvcore";
+constexpr int kMaxLayers = 62;  // slots 2..63 of the engine's page
+constexpr int kMaxDepth = 64;   // groups nested deeper are refused, not followed
 
+// Blend modes that other programs draw the same way, with their composite-op. Every other
+// mode is written as src-over, which every reader draws, with the mode itself in our own
+// attribute beside it.
 struct OpPair {
     const char* blend;
     const char* op;
@@ -31,49 +43,99 @@ constexpr OpPair kOps[] = {
     {"Soft Light", "svg:soft-light"}, {"Dodge", "svg:color-dodge"},     {"Burn", "svg:color-burn"},
     {"Add", "svg:plus"},
 };
+constexpr const char* kFallbackOp = "svg:src-over";
 
-std::string privateOp(const std::string& blend) {
+const char* standardOp(const std::string& blend) {
+    for (const OpPair& p : kOps)
+        if (blend == p.blend) return p.op;
+    return nullptr;
+}
+
+// Files written before the mode attribute existed carry "orvpaint:" and the mode's name in
+// lower case with dashes as their composite-op; they still read back as the mode.
+std::string legacyOp(const std::string& blend) {
     std::string s = "orvpaint:";
     for (char c : blend) s += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-std::string xmlEscape(const std::string& s) {
+bool isEngineBlendName(const std::string& name) {
+    for (int32_t id = 0; id < 64; ++id)
+        if (const char* n = ORV_GetBlendModeName(id))
+            if (name == n) return true;
+    return false;
+}
+
+// Text fit for an XML attribute: invalid UTF-8 becomes U+FFFD and control characters that
+// XML cannot hold are dropped, so every reader opens the file.
+std::string xmlSafe(const std::string& s) {
     std::string r;
-    for (char c : s) {
-        switch (c) {
-            case '&': r += "&amp;"; break;
-            case '<': r += "&lt;"; break;
-            case '>': r += "&gt;"; break;
-            case '"': r += "&quot;"; break;
-            default: r += c;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') r += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+        bool ok = n != 0 && i + n <= s.size();
+        uint32_t cp = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; ok && k < n; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            ok = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not characters.
+        ok = ok && !(n == 3 && cp < 0x800) && !(n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
+             !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF;
+        if (ok) {
+            r.append(s, i, n);
+            i += n;
+        } else {
+            r += "\xEF\xBF\xBD";
+            ++i;
         }
     }
     return r;
 }
 
-std::string xmlUnescape(const std::string& s) {
-    std::string r;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            r += s[i];
-            continue;
-        }
-        const size_t semi = s.find(';', i);
-        if (semi == std::string::npos) {
-            r += s[i];
-            continue;
-        }
-        const std::string ent = s.substr(i + 1, semi - i - 1);
-        if (ent == "amp") r += '&';
-        else if (ent == "lt") r += '<';
-        else if (ent == "gt") r += '>';
-        else if (ent == "quot") r += '"';
-        else if (ent == "apos") r += '\'';
-        else r += "&" + ent + ";";
-        i = semi;
-    }
-    return r;
+std::string trimmed(const char* s) {
+    std::string t = s;
+    const char* ws = " \t\r\n";
+    const size_t a = t.find_first_not_of(ws);
+    if (a == std::string::npos) return "";
+    return t.substr(a, t.find_last_not_of(ws) - a + 1);
+}
+
+// A number as the file writes it ("0.6", " 1 ", "1e-1"), read the same whatever the locale.
+bool parseReal(const std::string& s, double& out) {
+    const std::string t = trimmed(s.c_str());
+    const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+    const char* e = t.data() + t.size();
+    double v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// Opacity 0..1 in the file, percent on the page; a missing or unreadable value is opaque.
+double fileOpacity(const pugi::xml_node& n) {
+    double o = 1.0;
+    if (!parseReal(n.attribute("opacity").value(), o)) o = 1.0;
+    return std::clamp(o, 0.0, 1.0);
+}
+int32_t percent(double o) { return static_cast<int32_t>(std::lround(o * 100)); }
+
+int32_t offsetOf(const pugi::xml_node& n, const char* key) {
+    int64_t v = 0;
+    return parseInt(trimmed(n.attribute(key).value()), -1000000, 1000000, v) ? static_cast<int32_t>(v) : 0;
+}
+
+bool hidden(const pugi::xml_node& n) {
+    std::string v = trimmed(n.attribute("visibility").value());
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return v == "hidden";
 }
 
 // Encodes packed RGBA32 as PNG bytes through the engine's writer.
@@ -104,25 +166,6 @@ bool addBytes(zip_t* z, const std::string& name, const std::string& bytes, bool 
     return !store || zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0) == 0;
 }
 
-std::string attr(const std::string& tag, const std::string& key) {
-    const std::string k = " " + key + "=";
-    size_t p = tag.find(k);
-    if (p == std::string::npos) {
-        // Attributes may also follow a newline or tab.
-        for (const char* sep : {"\n", "\t", "\r"}) {
-            p = tag.find(std::string(sep) + key + "=");
-            if (p != std::string::npos) break;
-        }
-        if (p == std::string::npos) return "";
-    }
-    p = tag.find('=', p) + 1;
-    if (p >= tag.size()) return "";
-    const char q = tag[p];
-    if (q != '"' && q != '\'') return "";
-    const size_t e = tag.find(q, p + 1);
-    return e == std::string::npos ? "" : xmlUnescape(tag.substr(p + 1, e - p - 1));
-}
-
 bool readEntry(zip_t* z, const std::string& name, std::string& out, zip_uint64_t limit) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -135,12 +178,104 @@ bool readEntry(zip_t* z, const std::string& name, std::string& out, zip_uint64_t
     return n == static_cast<zip_int64_t>(st.size);
 }
 
+// A read of stack.xml: the layers top first as the file lists them, their pictures read as
+// they are met.
+struct StackReader {
+    zip_t* zip;
+    const std::string& path;
+    std::string modeAttr;  // our blend-mode attribute under the prefix the file declares
+    std::vector<OraLayer> topFirst;
+    std::string error;
+
+    std::string modeOf(const pugi::xml_node& n) const {
+        const std::string own = n.attribute(modeAttr.c_str()).value();
+        if (!own.empty() && isEngineBlendName(own)) return own;
+        const pugi::xml_attribute op = n.attribute("composite-op");
+        return op ? blendNameFor(trimmed(op.value())) : "Normal";
+    }
+
+    bool readLayer(const pugi::xml_node& n, const std::shared_ptr<OraGroup>& group, int32_t dx, int32_t dy) {
+        if (topFirst.size() == kMaxLayers) {
+            error = "cannot read '" + path + "': more than " + std::to_string(kMaxLayers) + " layers";
+            return false;
+        }
+        OraLayer l;
+        l.name = n.attribute("name").value();
+        l.x = offsetOf(n, "x") + dx, l.y = offsetOf(n, "y") + dy;
+        l.opacity = percent(fileOpacity(n));
+        l.visible = !hidden(n);
+        l.mode = modeOf(n);
+        l.group = group;
+        const std::string src = trimmed(n.attribute("src").value());
+        std::string bytes;
+        if (src.empty() || !readEntry(zip, src, bytes, 256u << 20)) {
+            error = "cannot read '" + path + "': layer '" + l.name + "' has no readable image '" + src + "'";
+            return false;
+        }
+        char name[] = "/tmp/hostkit-ora-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+            if (fd >= 0) close(fd);
+            std::remove(name);
+            error = "cannot read '" + path + "': no room for a temporary file";
+            return false;
+        }
+        close(fd);
+        const bool ok = readImageFile(name, l.image);
+        std::remove(name);
+        if (!ok) {
+            error = "cannot read '" + path + "': layer '" + l.name + "' is not a readable PNG";
+            return false;
+        }
+        topFirst.push_back(std::move(l));
+        return true;
+    }
+
+    // The children of a <stack>, top first; stack offsets add to those of what they hold.
+    bool readStack(const pugi::xml_node& stack, const std::shared_ptr<OraGroup>& group, int32_t dx, int32_t dy,
+                   int depth) {
+        if (depth > kMaxDepth) {
+            error = "cannot read '" + path + "': groups nested deeper than " + std::to_string(kMaxDepth);
+            return false;
+        }
+        for (const pugi::xml_node& n : stack.children()) {
+            const std::string tag = n.name();
+            if (tag == "layer") {
+                if (!readLayer(n, group, dx, dy)) return false;
+            } else if (tag == "stack") {
+                auto g = std::make_shared<OraGroup>();
+                g->name = n.attribute("name").value();
+                const double o = fileOpacity(n);
+                g->opacity = percent(o);
+                g->visible = !hidden(n);
+                g->mode = modeOf(n);
+                g->parent = group;
+                // A group passes its layers through only when nothing asks for it to be drawn on
+                // its own: isolation "auto" (the default), normal blending and full opacity.
+                const std::string iso = trimmed(n.attribute("isolation").value());
+                g->isolated = !(iso.empty() || iso == "auto") || g->mode != "Normal" || o < 1.0;
+                if (!readStack(n, g, dx + offsetOf(n, "x"), dy + offsetOf(n, "y"), depth + 1)) return false;
+            }
+            // Text and unknown elements hold no pixels the engine can show; they are skipped.
+        }
+        return true;
+    }
+};
+
+// The prefix a document gives our namespace on <image>, or ours when it declares none.
+std::string prefixFor(const pugi::xml_node& image) {
+    for (const pugi::xml_attribute& a : image.attributes()) {
+        const std::string name = a.name();
+        if (name.rfind("xmlns:", 0) == 0 && std::string(a.value()) == kNamespace) return name.substr(6);
+    }
+    return kPrefix;
+}
+
 }  // namespace
 
 std::string compositeOpFor(const std::string& blend) {
-    for (const OpPair& p : kOps)
-        if (blend == p.blend) return p.op;
-    return privateOp(blend);
+    const char* op = standardOp(blend);
+    return op ? op : kFallbackOp;
 }
 
 std::string blendNameFor(const std::string& op) {
@@ -148,7 +283,7 @@ std::string blendNameFor(const std::string& op) {
         if (op == p.op) return p.blend;
     for (int32_t id = 0; id < 64; ++id)
         if (const char* n = ORV_GetBlendModeName(id))
-            if (op == privateOp(n)) return n;
+            if (op == legacyOp(n)) return n;
     return "Normal";
 }
 
@@ -158,23 +293,44 @@ bool writeOpenRaster(const std::string& path, int32_t w, int32_t h, const std::v
     std::vector<std::string> pngs;  // kept alive until the zip is closed
     pngs.reserve(layers.size() + 2);
     std::vector<uint8_t> rgba(n * 4);
-    std::string stack = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image version=\"0.0.5\" w=\"" + std::to_string(w) +
-                        "\" h=\"" + std::to_string(h) + "\">\n <stack>\n";
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node image = doc.append_child("image");
+    image.append_attribute("version") = "0.0.5";
+    image.append_attribute("w") = w;
+    image.append_attribute("h") = h;
+    image.append_attribute(("xmlns:" + std::string(kPrefix)).c_str()) = kNamespace;
+    pugi::xml_node stack = image.append_child("stack");
+    const std::string modeAttr = std::string(kPrefix) + ":blend-mode";
     // stack.xml lists the top layer first.
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        // An empty slot is written as a transparent layer, not as the layer read before it.
+        std::fill(rgba.begin(), rgba.end(), 0);
         ORV_GetRGBA32Layer(rgba.data(), w * 4, it->slot);
         pngs.emplace_back();
         if (!encodePng(rgba.data(), w, h, pngs.back())) {
             error = "cannot write '" + path + "': a layer could not be encoded";
             return false;
         }
+        // Three decimals, with a point whatever the locale.
         char op[16];
-        std::snprintf(op, sizeof op, "%.3f", it->opacity / 100.0);
-        stack += "  <layer name=\"" + xmlEscape(it->name) + "\" src=\"data/layer" + std::to_string(it->slot) +
-                 ".png\" x=\"0\" y=\"0\" opacity=\"" + op + "\" visibility=\"" + (it->visible ? "visible" : "hidden") +
-                 "\" composite-op=\"" + xmlEscape(compositeOpFor(it->mode)) + "\"/>\n";
+        const int32_t o = std::clamp(it->opacity, 0, 100) * 10;
+        std::snprintf(op, sizeof op, "%d.%03d", o / 1000, o % 1000);
+        pugi::xml_node l = stack.append_child("layer");
+        l.append_attribute("name") = xmlSafe(it->name).c_str();
+        l.append_attribute("src") = ("data/layer" + std::to_string(it->slot) + ".png").c_str();
+        l.append_attribute("x") = 0;
+        l.append_attribute("y") = 0;
+        l.append_attribute("opacity") = op;
+        l.append_attribute("visibility") = it->visible ? "visible" : "hidden";
+        l.append_attribute("composite-op") = compositeOpFor(it->mode).c_str();
+        if (!standardOp(it->mode)) l.append_attribute(modeAttr.c_str()) = xmlSafe(it->mode).c_str();
     }
-    stack += " </stack>\n</image>\n";
+    std::ostringstream xml;
+    doc.save(xml, " ", pugi::format_default, pugi::encoding_utf8);
+    const std::string stackXml = xml.str();
     // The merged picture and a thumbnail at most 256 a side.
     std::vector<uint16_t> page(n * 4);
     ORV_Merge(page.data());
@@ -200,7 +356,7 @@ bool writeOpenRaster(const std::string& path, int32_t w, int32_t h, const std::v
         return false;
     }
     const std::string mime = kMime;
-    bool ok = addBytes(z, "mimetype", mime, true) && addBytes(z, "stack.xml", stack, false);
+    bool ok = addBytes(z, "mimetype", mime, true) && addBytes(z, "stack.xml", stackXml, false);
     size_t k = 0;
     for (auto it = layers.rbegin(); ok && it != layers.rend(); ++it, ++k)
         ok = addBytes(z, "data/layer" + std::to_string(it->slot) + ".png", pngs[k], true);
@@ -251,64 +407,104 @@ bool readOpenRaster(const std::string& path, int32_t& w, int32_t& h, std::vector
         error = "cannot read '" + path + "': no stack.xml (not an OpenRaster file?)";
         return false;
     }
-    const size_t img = stack.find("<image");
-    const std::string imageTag = img == std::string::npos ? "" : stack.substr(img, stack.find('>', img) - img);
+    // A plain XML reader: no document type is loaded and no entity of the document's own is
+    // expanded, so a stack cannot reach outside the file or grow without bound.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(stack.data(), stack.size(), pugi::parse_default);
+    if (!parsed) {
+        error = "cannot read '" + path + "': stack.xml is not well-formed XML (" + parsed.description() + " at byte " +
+                std::to_string(parsed.offset) + ")";
+        return false;
+    }
+    const pugi::xml_node image = doc.child("image");
     int64_t iw = 0, ih = 0;
-    if (!parseInt(attr(imageTag, "w"), 1, 10000, iw) || !parseInt(attr(imageTag, "h"), 1, 10000, ih)) {
+    if (!parseInt(trimmed(image.attribute("w").value()), 1, 10000, iw) ||
+        !parseInt(trimmed(image.attribute("h").value()), 1, 10000, ih)) {
         error = "cannot read '" + path + "': the stack's size is missing or outside 1..10000";
         return false;
     }
-    w = static_cast<int32_t>(iw), h = static_cast<int32_t>(ih);
-    std::vector<OraLayer> topFirst;
-    for (size_t p = stack.find("<layer"); p != std::string::npos; p = stack.find("<layer", p + 1)) {
-        const size_t e = stack.find('>', p);
-        if (e == std::string::npos) break;
-        if (topFirst.size() == 62) {
-            error = "cannot read '" + path + "': more than 62 layers";
-            return false;
-        }
-        const std::string tag = stack.substr(p, e - p);
-        OraLayer l;
-        l.name = attr(tag, "name");
-        const std::string src = attr(tag, "src");
-        int64_t x = 0, y = 0;
-        parseInt(attr(tag, "x"), -1000000, 1000000, x);
-        parseInt(attr(tag, "y"), -1000000, 1000000, y);
-        l.x = static_cast<int32_t>(x), l.y = static_cast<int32_t>(y);
-        const std::string op = attr(tag, "opacity");
-        const double o = op.empty() ? 1.0 : std::atof(op.c_str());
-        l.opacity = static_cast<int32_t>(std::lround(std::clamp(std::isfinite(o) ? o : 1.0, 0.0, 1.0) * 100));
-        l.visible = attr(tag, "visibility") != "hidden";
-        l.mode = blendNameFor(attr(tag, "composite-op"));
-        std::string bytes;
-        if (src.empty() || !readEntry(z, src, bytes, 256u << 20)) {
-            error = "cannot read '" + path + "': layer '" + l.name + "' has no readable image '" + src + "'";
-            return false;
-        }
-        char name[] = "/tmp/hostkit-ora-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-            if (fd >= 0) close(fd);
-            std::remove(name);
-            error = "cannot read '" + path + "': no room for a temporary file";
-            return false;
-        }
-        close(fd);
-        const bool ok = readImageFile(name, l.image);
-        std::remove(name);
-        if (!ok) {
-            error = "cannot read '" + path + "': layer '" + l.name + "' is not a readable PNG";
-            return false;
-        }
-        topFirst.push_back(std::move(l));
+    const pugi::xml_node root = image.child("stack");
+    StackReader reader{z, path, prefixFor(image) + ":blend-mode", {}, {}};
+    if (!reader.readStack(root, nullptr, 0, 0, 0)) {
+        error = reader.error;
+        return false;
     }
-    if (topFirst.empty()) {
+    if (reader.topFirst.empty()) {
         error = "cannot read '" + path + "': the stack holds no layers";
         return false;
     }
-    layers.assign(std::make_move_iterator(topFirst.rbegin()), std::make_move_iterator(topFirst.rend()));
+    w = static_cast<int32_t>(iw), h = static_cast<int32_t>(ih);
+    layers.assign(std::make_move_iterator(reader.topFirst.rbegin()), std::make_move_iterator(reader.topFirst.rend()));
     return true;
 }
+
+namespace {
+
+// Puts layers onto the page slot by slot, drawing isolated groups into one layer each.
+struct PageLoader {
+    const std::vector<OraLayer>& layers;
+    int32_t width, height;
+    std::string& error;
+
+    // The group directly inside `within` that holds layer i, or null when the layer itself lies
+    // directly inside it.
+    const OraGroup* childGroup(size_t i, const OraGroup* within) const {
+        const OraGroup* g = layers[i].group.get();
+        if (g == within) return nullptr;
+        while (g && g->parent.get() != within) g = g->parent.get();
+        return g;
+    }
+
+    // Layers [begin, end), all inside `within`, from `slot` up; `shown` is false inside a
+    // hidden group that passes its layers through.
+    bool put(size_t begin, size_t end, const OraGroup* within, bool shown, int32_t& slot, std::vector<LayerInfo>& made) {
+        for (size_t i = begin; i < end;) {
+            const OraGroup* g = childGroup(i, within);
+            if (!g) {
+                const OraLayer& l = layers[i++];
+                LayerInfo info{slot++, l.name, l.visible && shown, l.opacity, l.mode};
+                if (!putLayer(info, l.image, l.x, l.y, width, height, error)) return false;
+                made.push_back(std::move(info));
+                continue;
+            }
+            size_t j = i;
+            while (j < end && childGroup(j, within) == g) ++j;
+            if (!g->isolated) {
+                if (!put(i, j, g, shown && g->visible, slot, made)) return false;
+            } else if (!drawGroup(i, j, *g, shown, slot, made)) {
+                return false;
+            }
+            i = j;
+        }
+        return true;
+    }
+
+    // Draws the group's layers from transparency up, through the engine's merge, in the slots
+    // from `slot` up, then keeps the result alone in the first of them as the group's layer.
+    bool drawGroup(size_t begin, size_t end, const OraGroup& g, bool shown, int32_t& slot, std::vector<LayerInfo>& made) {
+        const int32_t base = slot;
+        std::vector<LayerInfo> inner;
+        if (!put(begin, end, &g, true, slot, inner)) return false;
+        std::vector<uint16_t> drawn;
+        try {
+            drawn.assign(static_cast<size_t>(width) * height * 4, 0);
+        } catch (const std::bad_alloc&) {
+            error = "not enough memory to draw the group '" + g.name + "'";
+            return false;
+        }
+        for (const LayerInfo& info : inner)
+            if (info.visible) ORV_MergeLayerInto(info.slot, drawn.data());
+        for (int32_t s = base + 1; s < slot; ++s) ORV_DeleteLayer(s);
+        LayerInfo info{base, g.name, g.visible && shown, g.opacity, g.mode};
+        if (!putLayer(info, Image{}, 0, 0, width, height, error)) return false;
+        ORV_SetRGBA64Layer(drawn.data(), width * 8, base);
+        made.push_back(std::move(info));
+        slot = base + 1;
+        return true;
+    }
+};
+
+}  // namespace
 
 bool loadOpenRasterLayers(const std::vector<OraLayer>& layers, int32_t firstSlot, int32_t w, int32_t h,
                           std::vector<LayerInfo>& made, std::string& error) {
@@ -319,11 +515,8 @@ bool loadOpenRasterLayers(const std::vector<OraLayer>& layers, int32_t firstSlot
     }
     std::vector<LayerInfo> out;
     int32_t slot = firstSlot;
-    for (const OraLayer& l : layers) {
-        LayerInfo info{slot++, l.name, l.visible, l.opacity, l.mode};
-        if (!putLayer(info, l.image, l.x, l.y, w, h, error)) return false;
-        out.push_back(std::move(info));
-    }
+    PageLoader loader{layers, w, h, error};
+    if (!loader.put(0, layers.size(), nullptr, true, slot, out)) return false;
     made = std::move(out);
     return true;
 }
