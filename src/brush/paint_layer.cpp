@@ -27,7 +27,7 @@ bool coversPage(const LayerRecord& l, const PageGeometry& g) { return l.pixels.s
 void createPaintLayer(const PageGeometry& g, BrushState& brush, int32_t opacityPercent, const char* blendName) {
     LayerRecord& pl = brush.paintLayer;
     if (!pl.present()) {
-        pl.pixels.allocate(checkedSize(g.pageWidth, g.pageHeight, 4));
+        pl.pixels.allocateZeroed(checkedSize(g.pageWidth, g.pageHeight, 4));
         pl.width = g.pageWidth;
         pl.height = g.pageHeight;
         pl.stride = g.pageWidth * 4;

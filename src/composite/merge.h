@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/buffer.h"
+
 namespace orv {
 struct Page;
 struct LayerRecord;
 
 struct MergeParams {
     const uint16_t* src = nullptr;
+    PaintedPages srcPainted = {};  // the source's pages that may hold a pixel (default: all)
     int32_t srcX = 0, srcY = 0, width = 0, height = 0;
     size_t srcStride = 0;       // 16-bit units per source row
     size_t srcLength = 0;       // 16-bit values the source (and the mask) hold

@@ -141,11 +141,18 @@ void mergeRows(const MergeParams& p, int32_t j0, int32_t j1) noexcept {
     const uint16_t* mask = masked(p) ? p.mask : nullptr;
     const bool plain = !row.alphaOnly && !mask;
     const auto rowFn = kPlainRow[static_cast<size_t>(row.blendsAs)];
+    // A mode that a transparent source pixel leaves alone skips the source's pages that read
+    // as transparent black.
+    const PaintedPages all;
+    const PaintedPages& painted = row.skipsClearSource ? p.srcPainted : all;
     for (int32_t j = j0; j < j1; ++j) {
         const size_t so = static_cast<size_t>(p.srcY + j) * p.srcStride + static_cast<size_t>(p.srcX) * 4;
         const size_t dof = static_cast<size_t>(p.dstY + j) * p.dstStride + static_cast<size_t>(p.dstX) * 4;
-        if (plain) rowFn(p, p.src + so, p.dst + dof, p.width);
-        else generalRow(p, row, p.src + so, mask ? mask + so : nullptr, p.dst + dof, p.width);
+        painted.forEachPainted(p.src + so, p.width, 8, [&](int b, int e) {
+            const size_t o = static_cast<size_t>(b) * 4;
+            if (plain) rowFn(p, p.src + so + o, p.dst + dof + o, e - b);
+            else generalRow(p, row, p.src + so + o, mask ? mask + so + o : nullptr, p.dst + dof + o, e - b);
+        });
     }
 }
 

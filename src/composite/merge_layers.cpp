@@ -37,6 +37,11 @@ MergeParams pageMerge(const Page& page, const LayerRecord& src, uint16_t* dst) {
     return p;
 }
 
+// The source layer's pages under the merged rows (set once the rectangle is).
+void setSourcePages(const LayerRecord& src, MergeParams& p) {
+    p.srcPainted = src.pixels.painted(static_cast<size_t>(p.srcY) * p.srcStride, static_cast<size_t>(p.height) * p.srcStride);
+}
+
 void setLayerMask(const Page& page, MergeParams& p, int32_t layer) {
     if (const int32_t m = findLayerMask(page, layer); m != 0)
         if (const LayerRecord* ml = pageLayer(page, m)) p.mask = ml->pixels.data(), p.maskMode = kBlendLayerMask;
@@ -72,6 +77,7 @@ void mergeLayer(Page& page, int32_t source, int32_t destination) {
     MergeParams p = pageMerge(page, *src, dst->pixels.data());
     setLayerMask(page, p, source);
     p.sameAlphaMode = src->blendMode == dst->blendMode && blendRow(src->blendMode).alphaOnly;
+    setSourcePages(*src, p);
     mergeBuffer(p);
 }
 
@@ -88,6 +94,7 @@ void mergeLayerIntoRect(Page& page, int32_t layer, uint16_t* dst, int32_t x, int
     p.dstX = c.ox, p.dstY = c.oy;
     p.dstStride = static_cast<size_t>(width) * 4;
     p.dstLength = checkedSize(width, height, 4);
+    setSourcePages(*src, p);
     mergeBuffer(p);
 }
 
@@ -118,6 +125,7 @@ void mergePaintLayer(Page& page, const LayerRecord& paint, int32_t layer) {
         if (c.w > 0 && c.h > 0) {
             MergeParams p = pageMerge(page, paint, dst->pixels.data());
             p.srcX = p.dstX = c.x, p.srcY = p.dstY = c.y, p.width = c.w, p.height = c.h;
+            setSourcePages(paint, p);
             mergeBuffer(p);
         }
     }

@@ -37,6 +37,9 @@ void buildList(const Page& page, const LayerRecord* paintLayer, RenderPlan& p, c
         if (paintExists && !p.entries[k].paint && p.entries[k].pixels == cur.pixels.data() && n != p.count - 1) n = k + 2;
         if (n < p.count && blendRow(rec[n]->blendMode).masksLayerBelow && rec[n]->visible) p.entries[k].maskPixels = p.entries[n].pixels;
     }
+    // Which parts of the rendered rows each layer may have painted: the passes skip the rest.
+    const size_t stride = static_cast<size_t>(page.pageWidth) * 4;
+    for (int k = 0; k < p.count; ++k) p.entries[k].painted = rec[k]->pixels.painted(static_cast<size_t>(p.y) * stride, static_cast<size_t>(p.height) * stride);
 }
 
 // Reduction stepping: acc starts at 0, after each step acc += z, the position advances

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "composite/blend_formulas.h"
+#include "core/buffer.h"
 
 namespace orv {
 struct LayerRecord;
@@ -35,6 +36,7 @@ struct ListEntry {
     uint16_t opacity;
     const uint16_t* maskPixels;  // the "Layer Mask" entry that masks this one, or null
     bool paint;                  // the paint layer entry
+    PaintedPages painted = {};   // the pages of the layer under the rendered rows that may hold a pixel
 };
 
 enum class ViewMapping : uint8_t { OneToOne, Magnify, Reduce };

@@ -51,6 +51,9 @@ struct RowState {
     std::vector<uint8_t> start;   // first list entry that matters per pixel
     std::vector<uint8_t> bytes;   // one composited row as blue, green, red (and slack)
     std::vector<uint16_t> sampled;  // reduced views on a vector path: see sampleRow
+    // Per list entry, the runs [begin, end) of this row's pixels its layer may have painted
+    // (see paintedRuns).
+    std::vector<std::pair<int, int>> runs[64];
     Planes planes{};
     const VectorSteps* vec = nullptr;  // the vector steps of the path in use, or null
     // plan: the render, whose reduced view on a vector path takes sampled rows.
@@ -60,6 +63,7 @@ struct RowState {
         state.resize(n);
         start.resize(n);
         bytes.resize(n * 3 + 16);
+        for (auto& r : runs) r.reserve(n * 8 / kMemoryPageBytes + 2);  // at most one run per page and one more
         planes = {fixed.data(), {acc[0].data(), acc[1].data(), acc[2].data(), acc[3].data()}, state.data(), start.data(), bytes.data()};
         vec = cpuPath() >= CpuPath::avx2 ? avx2Steps() : nullptr;
         if (vec && plan && plan->mapping == ViewMapping::Reduce) sampled.resize(size_t{2} * static_cast<size_t>(plan->count) * n * 4);
@@ -163,18 +167,25 @@ inline void accumulate(RowState& st, size_t i, const Px& c, bool emptyStaysEmpty
 }
 
 // Layers with no mask, opacity, transform or background role: mode and formula are fixed.
+// The accumulator planes from pixel b on.
+Planes planesFrom(const Planes& pl, int b) noexcept {
+    const size_t o = static_cast<size_t>(b);
+    return {pl.fixed + o, {pl.acc[0] + o, pl.acc[1] + o, pl.acc[2] + o, pl.acc[3] + o}, pl.state + o, pl.start + o, pl.bytes + 3 * o};
+}
+
+// Pixels [b, e) of the row.
 template <blend::Formula F, bool Gather>
-void plainPass(RowState& st, const Pass& P, int n) noexcept {
+void plainPass(RowState& st, const Pass& P, int b, int e) noexcept {
     const BlendModeRow& m = blendRow(P.layerM);
     const bool skipZero = P.mode->skipsClearSource, emptyStaysEmpty = m.emptyStaysEmpty, opaqueReplaces = m.opaqueReplaces;
     const uint8_t k = P.k;
     static const int lane = laneFormulaOf(F);  // once per formula, not per row
-    int from = 0;
+    int from = b;
     if (st.vec && !Gather && lane >= 0) {
-        const PlainStep step{{P.row, P.cols, P.x0, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, false, lane};
-        from = st.vec->plain(st.planes, step, n);
+        const PlainStep step{{P.row, P.cols, P.x0 + b, Gather}, k, skipZero, emptyStaysEmpty, opaqueReplaces, false, lane};
+        from = b + st.vec->plain(planesFrom(st.planes, b), step, e - b);
     }
-    for (int i = from; i < n; ++i) {
+    for (int i = from; i < e; ++i) {
         const size_t j = static_cast<size_t>(i);
         if (st.start[j] > k) continue;
         const uint16_t* s = srcAt(P.row, P, i, Gather);
@@ -190,12 +201,12 @@ void plainPass(RowState& st, const Pass& P, int n) noexcept {
     }
 }
 
-// Every step, decided per pixel.
+// Every step, decided per pixel, over pixels [from, e).
 template <bool Gather>
-void generalPass(RowState& st, const Pass& P, int n, int from = 0) noexcept {
+void generalPass(RowState& st, const Pass& P, int from, int e) noexcept {
     const BlendModeRow mode = *P.mode;  // a copy: no store in the loop can change it
     const blend::Transform t = mode.transform;
-    for (int i = from; i < n; ++i) {
+    for (int i = from; i < e; ++i) {
         const size_t k = static_cast<size_t>(i);
         if (st.start[k] > P.k) continue;
         const uint16_t* s = srcAt(P.row, P, i, Gather);
@@ -214,7 +225,7 @@ void generalPass(RowState& st, const Pass& P, int n, int from = 0) noexcept {
 
 template <bool Gather, size_t... I>
 constexpr auto makePlainTable(std::index_sequence<I...>) {
-    return std::array<void (*)(RowState&, const Pass&, int) noexcept, sizeof...(I)>{&plainPass<kBlendModes[I].formula, Gather>...};
+    return std::array<void (*)(RowState&, const Pass&, int, int) noexcept, sizeof...(I)>{&plainPass<kBlendModes[I].formula, Gather>...};
 }
 constexpr auto kPlainContiguous = makePlainTable<false>(std::make_index_sequence<kBlendModeCount>{});
 constexpr auto kPlainGather = makePlainTable<true>(std::make_index_sequence<kBlendModeCount>{});
@@ -311,11 +322,18 @@ void findCovering(const RenderPlan& p, RowState& st, const RowRef& row, int n) n
     const int full = n / kRun * kRun, tail = n - full;
     int open = full / kRun + (tail > 0);  // runs with a pixel not yet covered
     for (int k = p.count - 1; k >= 1 && open > 0; --k) {
+        const auto& runs = st.runs[k];
+        if (runs.empty()) continue;  // nothing painted: no pixel covers
         const Pass P = makePass(p, k, row);
         if (!plain(P) || !blendRow(P.layerM).opaqueReplaces) continue;
         const uint8_t kk = static_cast<uint8_t>(k);
         const Source src{P.row, P.cols, P.x0, Gather};
+        // Runs of kRun pixels with no painted pixel are passed over.
+        size_t r = 0;
         for (int i0 = 0; i0 < full; i0 += kRun) {
+            while (r < runs.size() && runs[r].second <= i0) ++r;
+            if (r == runs.size()) break;
+            if (runs[r].first >= i0 + kRun) continue;
             if (!anyZeroByte(start + i0)) continue;
             if (st.vec && !Gather) st.vec->cover(st.planes, src, kk, i0, kRun);
             else coverRun<Gather, kRun>(P, start, i0, kRun, kk);
@@ -339,10 +357,31 @@ RowRef sampleRow(const RenderPlan& p, RowState& st, size_t rowOff, int n) noexce
     };
     for (int k = 0; k < p.count; ++k) {
         const ListEntry& L = p.entries[k];
+        if (st.runs[k].empty()) continue;  // the entry's pass and covering search skip this row
         sample(L.pixels + rowOff, st.sampled.data() + static_cast<size_t>(k) * slot);
         if (L.maskPixels) sample(L.maskPixels + rowOff, st.sampled.data() + static_cast<size_t>(p.count + k) * slot);
     }
     return {rowOff, st.sampled.data(), slot};
+}
+
+// The runs of the row's n pixels that entry k must composite, into st.runs[k]. A layer
+// whose mode leaves the accumulator alone under a transparent pixel (not the background,
+// whose alpha counts as opaque) skips the memory pages it never painted, which read as
+// transparent black: a one-to-one or magnified row at the pages' own granularity, a reduced
+// row as a whole. Other entries composite the whole row.
+void paintedRuns(const RenderPlan& p, RowState& st, int k, size_t rowOff, int n) {
+    auto& runs = st.runs[k];
+    runs.clear();
+    const ListEntry& L = p.entries[k];
+    const bool skips = !(k == 0 && p.background) && blendRow(L.blendMode).skipsClearSource;
+    if (!skips || L.painted.dense()) {
+        runs.emplace_back(0, n);
+    } else if (p.mapping == ViewMapping::Reduce) {
+        const size_t first = static_cast<size_t>(p.pageCols.front()), last = static_cast<size_t>(p.pageCols[static_cast<size_t>(n) - 1]);
+        if (L.painted.mayHold(L.pixels + rowOff + first * 4, (last - first + 1) * 8)) runs.emplace_back(0, n);
+    } else {
+        L.painted.forEachPainted(L.pixels + rowOff + static_cast<size_t>(p.x) * 4, n, 8, [&](int b, int e) { runs.emplace_back(b, e); });
+    }
 }
 
 // Composites page row py over n pixels into the accumulator row.
@@ -353,13 +392,17 @@ void compositeRow(const RenderPlan& p, RowState& st, int32_t py, int n) noexcept
     std::fill_n(st.start.begin(), un, 0);
     const bool reduce = p.mapping == ViewMapping::Reduce, sampled = reduce && !st.sampled.empty();
     const size_t rowOff = static_cast<size_t>(py) * p.pageStride;
+    for (int k = 0; k < p.count; ++k) paintedRuns(p, st, k, rowOff, n);
     const RowRef row = sampled ? sampleRow(p, st, rowOff, n) : RowRef{rowOff, nullptr, 0};
     const bool gather = reduce && !sampled;
     if (p.count > 1 && backgroundFills(p)) (gather ? findCovering<true> : findCovering<false>)(p, st, row, n);
     for (int k = 0; k < p.count; ++k) {
         const Pass P = makePass(p, k, row);
-        if (plain(P)) (gather ? kPlainGather : kPlainContiguous)[static_cast<size_t>(P.layerM)](st, P, n);
-        else (gather ? generalPass<true> : generalPass<false>)(st, P, n, vectorBackground(st, P, gather, n));
+        const bool isPlain = plain(P);
+        for (const auto& [b, e] : st.runs[k]) {
+            if (isPlain) (gather ? kPlainGather : kPlainContiguous)[static_cast<size_t>(P.layerM)](st, P, b, e);
+            else (gather ? generalPass<true> : generalPass<false>)(st, P, b == 0 ? vectorBackground(st, P, gather, e) : b, e);
+        }
     }
 }
 

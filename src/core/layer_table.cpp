@@ -42,7 +42,10 @@ bool createLayer(LayerTable& t, int layer, int32_t width, int32_t height, const 
         // reaches the caller (the export's last-error text).
         for (;;) {
             try {
-                l.pixels.allocate(n);
+                // A transparent layer costs no memory until painted; the background is
+                // written whole at once.
+                if (layer == kBackgroundLayer) l.pixels.allocate(n);
+                else l.pixels.allocateZeroed(n);
                 break;
             } catch (const std::bad_alloc&) {
                 if (!reclaim || !reclaim(kb)) throw;
@@ -112,14 +115,16 @@ void getLayerData(Page& page, void* dst, int layer) noexcept {
 void setLayerData(Page& page, const void* src, int layer) noexcept {
     LayerRecord* l = page.layers.presentLayer(layer);
     if (!l || !src) return;
-    std::memcpy(l->pixels.data(), src, pageBytesFor(page, *l));
+    const size_t bytes = pageBytesFor(page, *l);
+    storeSparse(l->pixels.data(), l->pixels.painted(0, bytes / sizeof(uint16_t)), src, bytes);
 }
 
 void copyLayerData(Page& page, int from, int to) noexcept {
     LayerRecord* a = page.layers.presentLayer(from);
     LayerRecord* b = page.layers.presentLayer(to);
     if (!a || !b || a == b) return;
-    std::memcpy(b->pixels.data(), a->pixels.data(), std::min(pageBytesFor(page, *a), pageBytesFor(page, *b)));
+    const size_t bytes = std::min(pageBytesFor(page, *a), pageBytesFor(page, *b)), values = bytes / sizeof(uint16_t);
+    copySparse(b->pixels.data(), b->pixels.painted(0, values), a->pixels.data(), a->pixels.painted(0, values), bytes);
 }
 
 bool findDataExtents(Page& page, int layer, Extents& e) noexcept {
@@ -129,15 +134,18 @@ bool findDataExtents(Page& page, int layer, Extents& e) noexcept {
     e = {w, h, 0, 0};
     if (!pageBytesFor(page, *l)) return true;
     const uint16_t* p = l->pixels.data();
+    const PaintedPages painted = l->pixels.painted();
     for (int32_t y = 0; y < h; ++y) {
         const uint16_t* row = p + static_cast<size_t>(y) * w * 4;
-        for (int32_t x = 0; x < w; ++x) {
-            if (row[x * 4 + 3] == 0) continue;
-            e.left = std::min(e.left, x);
-            e.top = std::min(e.top, y);
-            e.right = std::max(e.right, x);
-            e.bottom = std::max(e.bottom, y);
-        }
+        painted.forEachPainted(row, w, 8, [&](int x0, int x1) {
+            for (int32_t x = x0; x < x1; ++x) {
+                if (row[x * 4 + 3] == 0) continue;
+                e.left = std::min(e.left, x);
+                e.top = std::min(e.top, y);
+                e.right = std::max(e.right, x);
+                e.bottom = std::max(e.bottom, y);
+            }
+        });
     }
     return true;
 }

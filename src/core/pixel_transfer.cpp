@@ -32,6 +32,23 @@ void forPageRows(const View16& v, HostPtr host, int32_t hostStride, F&& row) {
     for (int32_t y = 0; y < v.height; ++y) row(hostRow(host, hostStride, y), v.row(y));
 }
 
+// A read of every page row into host pixels of hostBytes bytes: convert(hostPixels,
+// layerPixels, n) over the runs of a row the layer may have painted, zero bytes (a
+// transparent black pixel in every host form) over the pages that read as zero.
+template <class F>
+void forPaintedRows(const View16& v, const LayerRecord& l, uint8_t* host, int32_t hostStride, size_t hostBytes, F&& convert) {
+    const PaintedPages painted = l.pixels.painted(0, static_cast<size_t>(v.height) * v.stride);
+    forPageRows(v, host, hostStride, [&](uint8_t* d, const uint16_t* s) {
+        int done = 0;
+        painted.forEachPainted(s, v.width, 8, [&](int b, int e) {
+            std::memset(d + static_cast<size_t>(done) * hostBytes, 0, static_cast<size_t>(b - done) * hostBytes);
+            convert(s + static_cast<size_t>(b) * 4, d + static_cast<size_t>(b) * hostBytes, static_cast<size_t>(e - b));
+            done = e;
+        });
+        std::memset(d + static_cast<size_t>(done) * hostBytes, 0, static_cast<size_t>(v.width - done) * hostBytes);
+    });
+}
+
 // The selection planes a weighted load consults, offset to one row.
 struct CoveragePlanes {
     const uint8_t* texture = nullptr;
@@ -276,7 +293,8 @@ void loadRGB24ToAlpha(Page& page, const uint8_t* src, int32_t srcStride, bool us
 void setRGBA64(const PageGeometry& g, LayerRecord* l, const uint8_t* src, int32_t srcStride) {
     const View16 v = pageView(g, l);
     if (!v || !src || !strideHolds(srcStride, v.width, 8)) return;
-    forPageRows(v, src, srcStride, [&](const uint8_t* s, uint16_t* d) { std::memcpy(d, s, static_cast<size_t>(v.width) * 8); });
+    const PaintedPages painted = l->pixels.painted(0, static_cast<size_t>(v.height) * v.stride);
+    forPageRows(v, src, srcStride, [&](const uint8_t* s, uint16_t* d) { storeSparse(d, painted, s, static_cast<size_t>(v.width) * 8); });
 }
 
 // ---- Reads --------------------------------------------------------------------------------
@@ -284,13 +302,13 @@ void setRGBA64(const PageGeometry& g, LayerRecord* l, const uint8_t* src, int32_
 void getRGBA32(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {
     const View16 v = pageView(g, l);
     if (!v || !dst || !strideHolds(dstStride, v.width, 4)) return;
-    forPageRows(v, dst, dstStride, [&](uint8_t* d, const uint16_t* s) { rowRGBA64ToRGBA32(s, d, count(v.width)); });
+    forPaintedRows(v, *l, dst, dstStride, 4, [](const uint16_t* s, uint8_t* d, size_t n) { rowRGBA64ToRGBA32(s, d, n); });
 }
 
 void getRGB24(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {
     const View16 v = pageView(g, l);
     if (!v || !dst || !strideHolds(dstStride, v.width, 3)) return;
-    forPageRows(v, dst, dstStride, [&](uint8_t* d, const uint16_t* s) { rowRGBA64ToRGB24(s, d, count(v.width)); });
+    forPaintedRows(v, *l, dst, dstStride, 3, [](const uint16_t* s, uint8_t* d, size_t n) { rowRGBA64ToRGB24(s, d, n); });
 }
 
 void getGrayFromAlpha(const PageGeometry& g, LayerRecord* l, uint8_t* dst, int32_t dstStride) {

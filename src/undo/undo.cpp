@@ -10,7 +10,6 @@
 #include "core/layer_table.h"
 #include "core/page.h"
 #include "core/page_view.h"
-#include "imaging/rect_copy.h"
 #include "undo/undo_state.h"
 
 namespace orv {
@@ -76,22 +75,43 @@ uint16_t* layerPageData(LayerRecord* l, const PageGeometry& g) {
 }
 uint16_t* currentLayerData(Page& page) { return layerPageData(page.layers.currentLayer, page); }
 
-// Page rectangle -> packed snapshot, and page -> page at the same place.
-void pageToSnapshot(uint16_t* snap, const uint16_t* page, const PageRect& r, int ch) {
-    copyRect(snap, r.w() * ch, page + r.offset(ch), r.pageWidth * ch, r.w() * ch, r.h());
+// The pages of a page-addressed buffer (`ch` values per pixel) under the rows of r, and of
+// a packed snapshot of r.
+PaintedPages rowsPainted(const Buffer<uint16_t>& b, const PageRect& r, int ch) {
+    return b.painted(static_cast<size_t>(r.y0) * r.pageWidth * ch, r.h() * r.pageWidth * ch);
 }
-void pageToPage(uint16_t* dst, const uint16_t* src, const PageRect& r, int ch) {
-    copyRect(dst + r.offset(ch), r.pageWidth * ch, src + r.offset(ch), r.pageWidth * ch, r.w() * ch, r.h());
+
+// A page-addressed or packed buffer with the pages of it the copy covers.
+template <class T>
+struct SideOf {
+    T* data;
+    PaintedPages painted;
+};
+using Side = SideOf<uint16_t>;
+using SourceSide = SideOf<const uint16_t>;
+
+// Page rectangle -> packed snapshot, and page -> page at the same place. Pages reading as
+// zero on both sides are left alone (a snapshot over an empty layer costs no memory).
+void pageToSnapshot(const Side& snap, const SourceSide& page, const PageRect& r, int ch) {
+    copyRectSparse(snap.data, r.w() * ch, snap.painted, page.data + r.offset(ch), r.pageWidth * ch, page.painted, r.w() * ch, r.h());
+}
+void pageToPage(const Side& dst, const SourceSide& src, const PageRect& r, int ch) {
+    copyRectSparse(dst.data + r.offset(ch), r.pageWidth * ch, dst.painted, src.data + r.offset(ch), r.pageWidth * ch, src.painted,
+                   r.w() * ch, r.h());
 }
 
 // The exchange that is both undo and redo: the snapshot goes onto the page, the back
 // buffer's pixels go into the snapshot, and the page's new pixels into the back buffer.
-// The three buffers are distinct, so one pass per row does all three copies.
-void exchange(uint16_t* page, uint16_t* back, uint16_t* snap, const PageRect& r, int ch) {
+// The three buffers are distinct, so one pass per row does all three copies. A row that
+// reads as zero in all three stays as it is.
+void exchange(const Side& pageSide, const Side& backSide, const Side& snapSide, const PageRect& r, int ch) {
     const size_t row = r.w() * ch, stride = r.pageWidth * ch;
-    uint16_t* p = page + r.offset(ch);
-    uint16_t* b = back + r.offset(ch);
+    uint16_t* p = pageSide.data + r.offset(ch);
+    uint16_t* b = backSide.data + r.offset(ch);
+    uint16_t* snap = snapSide.data;
     for (size_t y = 0; y < r.h(); ++y, p += stride, b += stride, snap += row) {
+        if (!pageSide.painted.mayHold(p, row * 2) && !backSide.painted.mayHold(b, row * 2) && !snapSide.painted.mayHold(snap, row * 2))
+            continue;
         uint16_t* __restrict pr = p;
         uint16_t* __restrict br = b;
         uint16_t* __restrict sr = snap;
@@ -159,8 +179,10 @@ bool applyEntry(Page& page, UndoState& u, int k) {
     if (!mask || !backMask) releaseMask(u, e);
     if (!e.inUse()) return false;
     const PageRect r{e.x0, e.y0, e.x1, e.y1, static_cast<size_t>(page.pageWidth)};
-    if (e.pixels) exchange(pixels, back, e.pixels.data(), r, 4);
-    if (e.mask) exchange(mask, backMask, e.mask.data(), r, 1);
+    if (e.pixels)
+        exchange({pixels, rowsPainted(page.layers.currentLayer->pixels, r, 4)}, {back, rowsPainted(u.backPixels, r, 4)},
+                 {e.pixels.data(), e.pixels.painted()}, r, 4);
+    if (e.mask) exchange({mask, {}}, {backMask, {}}, {e.mask.data(), {}}, r, 1);
     return true;
 }
 
@@ -194,7 +216,7 @@ bool makeSnapshot(UndoState& u, Buffer<uint16_t>& b, size_t elems, int32_t kb, B
     }
     try {
         if (u.beforeSnapshotAllocation) u.beforeSnapshotAllocation(elems * sizeof(uint16_t));
-        b.allocate(elems);
+        b.allocateZeroed(elems);  // written where the rectangle holds pixels
     } catch (const std::bad_alloc&) {
         b.release();
         return false;
@@ -218,7 +240,7 @@ PageRect snapshotRect(const UndoState& u, const PageGeometry& g) {
 }  // namespace
 
 void allocateUndoHistory(Page& page, UndoState& u) {
-    u.backPixels.allocate(checkedSize(page.pageWidth, page.pageHeight, 4));
+    u.backPixels.allocateZeroed(checkedSize(page.pageWidth, page.pageHeight, 4));  // follows the current layer's painted pages
     u.backMask.allocate(page.pixelCount());
     clearUndo(page, u);
 }
@@ -239,7 +261,10 @@ void saveUndoBackBuffer(Page& page, UndoState& u, int layer) {
     if (u.paused) return;
     uint16_t* src = layerPageData(page.layers.presentLayer(layer), page);
     uint16_t* dst = pageData(u.backPixels, page, 4);
-    if (src && dst) std::memcpy(dst, src, page.pixelCount() * 8);
+    if (src && dst) {
+        const size_t values = page.pixelCount() * 4;
+        copySparse(dst, u.backPixels.painted(0, values), src, page.layers.slots[layer].pixels.painted(0, values), values * 2);
+    }
     const uint16_t* mask = pageData(std::as_const(page.mask), page, 1);
     uint16_t* backMask = pageData(u.backMask, page, 1);
     if (mask && backMask) std::memcpy(backMask, mask, page.pixelCount() * 2);
@@ -275,6 +300,7 @@ void saveUndoBuffer(Page& page, UndoState& u, bool savePixels, bool saveMask) {
     if (r.x1 < r.x0 || r.y1 < r.y0) return;
 
     uint16_t* layer = currentLayerData(page);
+    const Buffer<uint16_t>* layerBuffer = layer ? &page.layers.currentLayer->pixels : nullptr;
     uint16_t* backPixels = pageData(u.backPixels, g, 4);
     const uint16_t* mask = pageData(std::as_const(page.mask), g, 1);
     uint16_t* backMask = pageData(u.backMask, g, 1);
@@ -309,8 +335,8 @@ void saveUndoBuffer(Page& page, UndoState& u, bool savePixels, bool saveMask) {
         // Not undoable, but the back buffers follow the change so that later snapshots
         // hold the right "before" pixels.
         releaseEntry(u, fresh);
-        if (savePixels) pageToPage(backPixels, layer, r, 4);
-        if (saveMask) pageToPage(backMask, mask, r, 1);
+        if (savePixels) pageToPage({backPixels, rowsPainted(u.backPixels, r, 4)}, {layer, rowsPainted(*layerBuffer, r, 4)}, r, 4);
+        if (saveMask) pageToPage({backMask, {}}, {mask, {}}, r, 1);
         u.dirtyRect.setEmpty(g.pageWidth, g.pageHeight);
         return;
     }
@@ -320,12 +346,13 @@ void saveUndoBuffer(Page& page, UndoState& u, bool savePixels, bool saveMask) {
         u.layerOfUndo[i] = u.layerOfUndo[i - 1];
     }
     if (savePixels) {
-        pageToSnapshot(fresh.pixels.data(), backPixels, r, 4);
-        pageToPage(backPixels, layer, r, 4);
+        const PaintedPages back = rowsPainted(u.backPixels, r, 4);
+        pageToSnapshot({fresh.pixels.data(), fresh.pixels.painted()}, {backPixels, back}, r, 4);
+        pageToPage({backPixels, back}, {layer, rowsPainted(*layerBuffer, r, 4)}, r, 4);
     }
     if (saveMask) {
-        pageToSnapshot(fresh.mask.data(), backMask, r, 1);
-        pageToPage(backMask, mask, r, 1);
+        pageToSnapshot({fresh.mask.data(), {}}, {backMask, {}}, r, 1);
+        pageToPage({backMask, {}}, {mask, {}}, r, 1);
     }
     u.entries[0] = std::move(fresh);
     u.layerOfUndo[0] = page.layers.currentLayerNumber;
