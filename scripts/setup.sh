@@ -14,6 +14,7 @@ PKGS=(
   libx11-dev libxext-dev libxfixes-dev libsane-dev
   qpdf poppler-utils ffmpeg xclip xvfb xauth sane-utils
   libmypaint-dev
+  imagemagick netpbm  # peers the reading-matrix test compares file reading and `orvpaint info` with
   clang libclang-rt-14-dev
 )
 missing=()
