@@ -182,6 +182,19 @@ class ReadingMatrix(unittest.TestCase):
             run([cls.convert] + [o.format(out=out, **{k: cls.path(k + ".pam") for k in ("src", "deep", "opaque", "binary")})
                                  for o in options])
             cls.files[name] = out
+        # ImageMagick's readings and identify's figures of every file, one process each.
+        reading = [cls.convert]
+        for name, file, *_ in CASES:
+            frame = file[file.index("["):] if "[" in file else "[0]"
+            # The stored orientation applied, as netpbm and the engine apply it.
+            reading += ["(", cls.files[name] + frame, "-auto-orient", "-colorspace", "sRGB", "-depth", "8",
+                        "-write", "rgba:" + cls.files[name] + ".magick", ")"]
+        run(reading + ["null:"])
+        cls.identified = {}
+        lines = run([cls.identify, "-format", "%i|%m|%w|%h|%z|%[colorspace]|%x|%y|%U|%[opaque]\n"] + list(cls.files.values()))
+        for line in lines.decode().splitlines():
+            fields = line.split("|")
+            cls.identified.setdefault(fields[0], []).append(fields[1:])
 
     @classmethod
     def tearDownClass(cls):
@@ -204,9 +217,8 @@ class ReadingMatrix(unittest.TestCase):
             with self.subTest(name):
                 f = self.files[name]
                 ours = self.ours(f)
-                frame = file[file.index("["):] if "[" in file else "[0]"
-                # The stored orientation applied, as netpbm and the engine apply it.
-                ref = run([self.convert, f + frame, "-auto-orient", "-colorspace", "sRGB", "-depth", "8", "rgba:-"])
+                with open(f + ".magick", "rb") as m:
+                    ref = m.read()
                 self.assertLessEqual(worst(ours, rgba_of(ref, 4)), tol, "against ImageMagick")
                 if netpbm:
                     w, h, depth, samples = parse_netpbm(run([tool(netpbm[0])] + netpbm[1:] + [f]))
@@ -228,8 +240,7 @@ class ReadingMatrix(unittest.TestCase):
                 r = subprocess.run([ORVPAINT, "info", f], capture_output=True, timeout=60)
                 self.assertEqual(r.returncode, 0, r.stderr)
                 ours = info_fields(r.stdout.decode())
-                frames = run([self.identify, "-format", "%m|%w|%h|%z|%[colorspace]|%x|%y|%U|%[opaque]\n", f])
-                frames = [line.split("|") for line in frames.decode().splitlines()]
+                frames = self.identified[f]
                 fmt, w, h, depth, space, xres, yres, unit, opaque = frames[0]
                 self.assertEqual(ours["format"], {"JPEG": "JPEG", "TIFF": "TIFF"}.get(fmt, fmt))
                 self.assertEqual(ours["size"], "%s x %s pixels" % (w, h))
@@ -254,12 +265,15 @@ class ReadingMatrix(unittest.TestCase):
                     self.assertEqual(ours["frames"].split()[0], str(len(frames)))
 
     def test_written_files_state_the_resolution_asked_for(self):
+        written = []
         for ext in ("pcx", "png", "jpg", "tif", "bmp"):
-            with self.subTest(ext):
-                f = self.path("dpi." + ext)
-                r = subprocess.run([ORVPAINT, "demo", "-o", f, "--dpi", "300"], capture_output=True, timeout=60)
-                self.assertEqual(r.returncode, 0, r.stderr)
-                x, unit = run([self.identify, "-format", "%x|%U", f]).decode().split("|")
+            written.append(self.path("dpi." + ext))
+            r = subprocess.run([ORVPAINT, "compose", "-o", written[-1], "--dpi", "300", self.files["8-bit PCX"]],
+                               capture_output=True, timeout=60)
+            self.assertEqual(r.returncode, 0, r.stderr)
+        for line in run([self.identify, "-format", "%i|%x|%U\n"] + written).decode().splitlines():
+            f, x, unit = line.split("|")
+            with self.subTest(f):
                 self.assertAlmostEqual(float(x) * {"PixelsPerInch": 1.0, "PixelsPerCentimeter": 2.54}[unit], 300, delta=0.1)
 
 
