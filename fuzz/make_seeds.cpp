@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         const std::string stem = std::string("seed_") + f.name;
         if (f.whole) {
             VectorSink s;
-            if (f.whole(rgb.data(), w, h, s)) save(stem + "_rgb", s);
+            if (f.whole(rgb.data(), w, h, s, {})) save(stem + "_rgb", s);
         }
         if (!f.rows) continue;
         for (int channels : {3, 4}) {

@@ -69,7 +69,10 @@ ORV_API void ORV_CALL ORV_SetScale(int32_t scale, float zoom);             /* vi
 ORV_API void ORV_CALL ORV_SetOffset(int32_t x, int32_t y);                 /* view offset, kept for the host */
 ORV_API void ORV_CALL ORV_SetViewSize(int32_t width, int32_t height);      /* size of the host's display buffer */
 ORV_API void ORV_CALL ORV_SetTracingMode(uint8_t on);                      /* average the composite with the tracing layer */
-ORV_API void ORV_CALL ORV_SetStartDir(const char* path);                   /* directory anchoring the paint script file */
+/* The start directory anchors the paint script file: its text, used exactly as given, immediately
+   followed by "scripts/luapaint.srp". No separator is added, so pass the directory with its
+   trailing '/' ("/home/me/paint/" records to /home/me/paint/scripts/luapaint.srp). */
+ORV_API void ORV_CALL ORV_SetStartDir(const char* path);
 ORV_API void ORV_CALL ORV_SetRandomSeed(uint32_t seed);                    /* seed the engine's random sequence */
 ORV_API void ORV_CALL ORV_SetGrid(int32_t value);                          /* accepted, no effect */
 ORV_API void ORV_CALL ORV_SetGridSpacing(int32_t value);                   /* accepted, no effect */

@@ -18,6 +18,7 @@ PKGS=(
   libpugixml-dev
   # MyPaint's Python library: the second reader and renderer of our OpenRaster files in the tests
   mypaint
+  imagemagick netpbm  # peers the reading-matrix test compares file reading and `orvpaint info` with
   clang libclang-rt-14-dev
 )
 missing=()

@@ -208,6 +208,35 @@ TEST_F(DrawFixture, FillsThatCannotRunChangeNothing) {
     EXPECT_EQ(lastError(), "");
 }
 
+// Once the seed lies on the page the fill re-makes source32 from the layer and releases it
+// at the end, whether or not its mode ran: an effect that follows without a new
+// allocation finds no buffer and runs nothing.
+TEST_F(DrawFixture, FillReleasesSourceWhateverTheMode) {
+    ORV_CreateLayer(0, W, H);
+    fillWithWall(1, 15);
+    fillWithWall(2, 15);
+    const struct { int layer; const char* mode; bool paints; } rows[] = {
+        {2, "paint connected", false},  // names match exactly
+        {2, nullptr, false},
+        {2, "Paint Connected", true},
+        {1, "Paint Alpha Connected", false},  // only above the background
+        {0, "Paint Alpha Connected", false},
+        {1, "Erase Connected", true},
+    };
+    for (const auto& r : rows) {
+        const std::string row = std::to_string(r.layer) + " " + (r.mode ? r.mode : "(null)");
+        ORV_SetLayer(r.layer);
+        ORV_IPLAllocSrcBuffer32();
+        ORV_IPLAllocDstBuffer32();
+        const int before = hi(r.layer, 3, 3, 0);
+        ORV_IPLFloodFill(1, 2, 3, 3, 3, 0, r.mode);
+        EXPECT_FALSE(engine().page.work.src32) << row;
+        EXPECT_EQ(hi(r.layer, 3, 3, 0), r.paints ? 1 : before) << row;
+        EXPECT_EQ(ORV_IPLImageProcess(0, "Blur", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ""), 0) << row;
+    }
+    EXPECT_EQ(lastError(), "");
+}
+
 TEST_F(DrawFixture, FillOfAHugeRegionNeedsNoRecursion) {
     ORV_DeleteImage();
     makePage(3000, 3000);

@@ -3,8 +3,10 @@
 // mask makers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "api/engine_record.h"
@@ -177,4 +179,67 @@ TEST_F(EffectFixture, LayerLargerThanThePageLoadsOnlyThePageArea) {
             ASSERT_EQ(big.pixels[i], red) << x << "," << y;
             ASSERT_EQ(big.pixels[i + 1], before[i + 1]) << x << "," << y;
         }
+}
+
+// A new page clears the current layer but keeps its number. Every effect, drawing and
+// geometry step must then find no target: it changes no layer and no work buffer, reports
+// nothing, and an effect returns 0. The number alone would point at slot 2 (or, once its
+// layer is recreated, at a fresh one) and the background below it.
+TEST(NoCurrentLayer, EveryStepDoesNothing) {
+    ORV_CreateImage(nullptr, W, H, 8, 0);
+    ASSERT_EQ(ORV_CreateLayer(2, W, H), 1);
+    ORV_SetLayer(2);
+    ORV_CreateImage(nullptr, W, H, 8, 0);
+    ASSERT_EQ(ORV_GetLayerNum(), 2);
+    std::vector<uint16_t> pattern(W * H * 4);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint16_t>(i * 0x0F31 + 0x1234);
+    for (int slot : {1, 2}) {
+        ASSERT_EQ(ORV_CreateLayer(slot, W, H), 1);
+        ORV_SetLayerOptions(slot, 1, 0, 100, "Normal");
+        ORV_SetLayerData(pattern.data(), slot);
+    }
+    ORV_IPLAllocSrcBuffer32();
+    ORV_IPLAllocDstBuffer32();
+    WorkBuffers& work = engine().page.work;
+    for (size_t i = 0; i < work.src32.size(); ++i) work.src32[i] = uint8_t(i * 7), work.dst32[i] = uint8_t(i * 13);
+    const std::vector<uint8_t> src(work.src32.data(), work.src32.data() + work.src32.size());
+    const std::vector<uint8_t> dst(work.dst32.data(), work.dst32.data() + work.dst32.size());
+    ORV_SetLastError("");
+
+    auto unchanged = [&](const std::string& step) {
+        EXPECT_EQ(engine().page.layers.currentLayer, nullptr) << step;
+        for (int slot : {1, 2}) {
+            const LayerRecord& l = engine().page.layers.slots[slot];
+            EXPECT_TRUE(std::equal(pattern.begin(), pattern.end(), l.pixels.data())) << step << ": layer " << slot;
+        }
+        ASSERT_TRUE(work.src32 && work.dst32) << step << ": a work buffer was released";
+        EXPECT_TRUE(std::equal(src.begin(), src.end(), work.src32.data())) << step << ": source32";
+        EXPECT_TRUE(std::equal(dst.begin(), dst.end(), work.dst32.data())) << step << ": destination32";
+        EXPECT_STREQ(ORV_GetLastError(), "") << step;
+    };
+    for (const char* name : {"Blur", "Levels", "Horizontal Flip", "Glow", "Lines", "Stretch", "Patternizer",
+                             "Drop Shadow", "Negative", "Lua Filter", "Sharpen", "Hue/Saturation"}) {
+        EXPECT_EQ(run({name, {500, 700, 300, 900, 200, 600}, 1, 1, {1, 1, 0, 0, 0, 0}, 200, 40, 30}), 0) << name;
+        unchanged(name);
+    }
+    const struct {
+        const char* name;
+        void (*step)();
+    } steps[] = {
+        {"rectangle", [] { ORV_IPLRectangle(255, 0, 0, 0, 0, W, H, 100); }},
+        {"ellipse", [] { ORV_IPLEllipse(255, 0, 0, 0, 0, W, H, 100); }},
+        {"gradient", [] { ORV_IPLGradient(255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 2, 0, 0, W, H, "Linear"); }},
+        {"flood fill", [] { ORV_IPLFloodFill(9, 9, 9, 1, 1, 50000, "Paint Non-connected"); }},
+        {"text", [] { ORV_IPLText(255, 0, 0, 0, 0, 0, 0, 0, 0, "Hi", 1); }},
+        {"push warp", [] { ORV_WarpPointToPoint(1, 1, 3, 2); }},
+        {"photo pop", [] { ORV_IPLPhotoPop(500, 80.0, 1); }},
+        {"displacement bump", [] { ORV_IPLDisplacementBummp("", 5.0, 0); }},
+        {"pan", [] { ORV_IPLPan(2, 1, 0, 0, 0, 0, 0, 1); }},
+        {"pan with colour edge", [] { ORV_IPLPan(-1, 2, 3, 10, 20, 30, 255, 0); }},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        unchanged(s.name);
+    }
+    ORV_DeleteImage();
 }

@@ -455,10 +455,15 @@ TEST_F(LuaFixture, RecorderValueFormats) {
 }
 
 TEST_F(LuaFixture, RecorderPathJoinsTheStartDirectory) {
-    ORV_SetStartDir(dir.string().c_str());  // no trailing separator: one is added
+    // The directory text is used as given: without its trailing separator it runs into
+    // "scripts", and the recording lands beside the directory, not inside it.
+    const fs::path joined = dir.string() + "scripts";
+    fs::create_directories(joined);
+    ORV_SetStartDir(dir.string().c_str());
     run("paint_open(1); paint_close()");
-    EXPECT_TRUE(fs::exists(dir / "scripts" / "luapaint.srp"));
-    fs::remove(dir / "scripts" / "luapaint.srp");
+    EXPECT_TRUE(fs::exists(joined / "luapaint.srp"));
+    EXPECT_FALSE(fs::exists(dir / "scripts" / "luapaint.srp"));
+    fs::remove_all(joined);
     ORV_SetStartDir((dir / "nowhere/").string().c_str());  // cannot be created: every record does nothing
     run("paint_open(1); paint_dab(1, 2, 3); paint_close()");
     EXPECT_TRUE(messages.empty());

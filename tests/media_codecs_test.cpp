@@ -50,9 +50,9 @@ bool viaRows(const std::vector<uint8_t>& px, int w, int h, ByteSink& sink) {
     if (Start == startJpegRows || Start == startTiffRows) p.res = Resolution::dpi(300);
     return encodeWithRows(Start, BottomUp, px.data(), p, sink);
 }
-template <bool (*Whole)(const uint8_t*, int32_t, int32_t, ByteSink&)>
+template <WholeWriteFn Whole>
 bool whole(const std::vector<uint8_t>& px, int w, int h, ByteSink& sink) {
-    return Whole(px.data(), w, h, sink);
+    return Whole(px.data(), w, h, sink, {});
 }
 
 struct RoundTrip {

@@ -17,8 +17,7 @@ uint8_t* allocPage(const PageGeometry& pg, Buffer<uint8_t>& b, int bytesPerPixel
 }
 
 void fillSrc32(Page& page) noexcept {
-    getRGBA32(page, page.layers.presentLayer(page.layers.currentLayerNumber), page.work.src32.data(),
-              page.pageWidth * 4);
+    getRGBA32(page, page.currentLayerIfPresent(), page.work.src32.data(), page.pageWidth * 4);
 }
 
 void copyInto(Buffer<uint8_t>& b, const PageGeometry& pg, const void* pixels) noexcept {

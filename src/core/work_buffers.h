@@ -12,7 +12,7 @@
 namespace orv {
 struct Page;
 
-// source32 = the layer numbered currentLayerNumber as R, G, B, A bytes (pageWidth x 4 per row).
+// source32 = the current layer as R, G, B, A bytes (pageWidth x 4 per row).
 uint8_t* allocSrcBuffer32(Page& page);
 void freeSrcBuffer32(Page& page) noexcept;
 uint8_t* allocDstBuffer32(Page& page);

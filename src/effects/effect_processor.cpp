@@ -42,6 +42,9 @@ int32_t processEffect(Page& page, const EffectCall& call, const uint16_t current
     if (!page.work.src32 || !page.work.dst32) return 0;
     // A pair that does not cover the page would be read past its end: treat it as missing.
     if (page.work.src32.size() < pageBytes || page.work.dst32.size() < pageBytes) return 0;
+    // Without a current layer (a new page keeps the old number but no layer behind it) no
+    // recipe may run: the number alone would point a recipe at whatever slot now holds it.
+    if (!page.currentLayerIfPresent()) return 0;
 
     runEffectEntry(page, call, findEffect(call.name), currentColor, report);
     return 1;

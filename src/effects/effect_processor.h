@@ -20,7 +20,7 @@ EffectCall makeEffectCall(const char* name, int32_t rawValue, const int32_t slid
                           const int32_t flags[6], int32_t red, int32_t green, int32_t blue, const char* scriptPath) noexcept;
 
 // Returns 0, touching nothing, when source32 or destination32 is missing (or smaller than
-// the page). Otherwise runs the recipe of the catalogue row named call.name (whole,
+// the page) or when there is no current layer holding pixels. Otherwise runs the recipe of the catalogue row named call.name (whole,
 // case-sensitive; no row or a row without a recipe runs nothing), then releases the
 // recipe's scratch blocks and source24 and destination24, and returns 1. A fault inside
 // the recipe is noted in report as "IPLImageProc Excpt" and the releases still happen.

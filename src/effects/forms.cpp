@@ -18,9 +18,7 @@ namespace {
 
 size_t pagePixels(const EffectRun& run) noexcept { return run.page.pixelCount(); }
 
-LayerRecord* currentSlot(EffectRun& run) noexcept {
-    return run.page.layers.presentLayer(run.page.layers.currentLayerNumber);
-}
+LayerRecord* currentSlot(EffectRun& run) noexcept { return run.page.currentLayerIfPresent(); }
 
 BuiltinFilterArgs baseArgs(const EffectRun& run, int32_t readFromDest) noexcept {
     BuiltinFilterArgs a;

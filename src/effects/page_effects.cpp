@@ -19,6 +19,7 @@ void onPage(Page& page, const char* scriptPath, const uint16_t currentColor[3], 
     const size_t pageBytes = page.pixelCount() * 4;
     if (!page.work.src32 || !page.work.dst32 || page.work.src32.size() < pageBytes || page.work.dst32.size() < pageBytes)
         return;
+    if (!page.currentLayerIfPresent()) return;
     static constexpr EffectEntry kDirect{"", EffectFamily::ToneColourMask, EffectForm::Steps, nullptr, nullptr, false,
                                          kNoMerge, 0, 0};
     EffectCall call;

@@ -23,14 +23,15 @@ void blurMoreRGB24(uint8_t* rgb, int32_t w, int32_t h, int32_t radius, int32_t a
 
 void warpPointToPoint(Page& page, int32_t fx, int32_t fy, int32_t tx, int32_t ty) {
     const size_t n = page.pixelCount();
-    if (n == 0 || page.work.src32.size() < n * 4 || page.work.dst32.size() < n * 4) return;
+    LayerRecord* l = page.currentLayerIfPresent();
+    if (n == 0 || !l || page.work.src32.size() < n * 4 || page.work.dst32.size() < n * 4) return;
     const int32_t W = page.pageWidth, H = page.pageHeight;
     uint8_t* src = page.work.src32.data();
     uint8_t* dst = page.work.dst32.data();
     premultiplyRGBA32(src, n);
     if (!pushWarp(View8::packed(src, W, H, 4), View8::packed(dst, W, H, 4), fx, fy, tx, ty)) return;
     unpremultiplyRGBA32(dst, n);
-    if (LayerRecord* l = page.currentLayerIfPresent()) loadRGBA32(page, l, {dst, W * 4, 0, 0, l->width, l->height, true});
+    loadRGBA32(page, l, {dst, W * 4, 0, 0, l->width, l->height, true});
 }
 
 }  // namespace orv

@@ -18,7 +18,7 @@ void blurMoreRGB24(uint8_t* rgb, int32_t w, int32_t h, int32_t radius, int32_t a
 // The push warp on the work buffers: source32 is premultiplied (and stays so: the host
 // refreshes it before the next warp), pushed from (fx, fy) to (tx, ty) into destination32
 // (imaging/push_warp.h), which is unpremultiplied and loaded into the current layer with
-// selection weighting. Nothing happens without both buffers.
+// selection weighting. Nothing happens without both buffers or without a current layer.
 void warpPointToPoint(Page& page, int32_t fx, int32_t fy, int32_t tx, int32_t ty);
 
 }  // namespace orv

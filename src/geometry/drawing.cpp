@@ -65,9 +65,12 @@ void mergeDestination(Page& page, uint32_t opacity) {
         mergeBufferIntoLayer(page, page.work.dst32.data(), *l, 0, opacity, l->lockAlpha != 0);
 }
 
+// A page with a current layer to draw on; without one a drawing step does nothing at all,
+// not even release a work buffer.
+bool canDraw(Page& page) noexcept { return page.pixelCount() != 0 && page.currentLayerIfPresent(); }
+
 // destination32 made and cleared to (r, g, b, 0), or null.
 uint8_t* clearedDestination(Page& page, Color8 c) {
-    if (page.pixelCount() == 0 || !page.currentLayerIfPresent()) return nullptr;
     uint8_t* d = allocDstBuffer32(page);
     if (d) clearRGBA32(d, page.pageWidth * 4, page.pageWidth, page.pageHeight, {c.r, c.g, c.b, 0});
     return d;
@@ -80,9 +83,14 @@ uint32_t mergeOpacity(int32_t percent) noexcept {
 }  // namespace
 
 void floodFillLayer(Page& page, const FloodFillParams& p) {
-    const FillMode* found = findFillMode(p.mode);
     const int32_t W = page.pageWidth, H = page.pageHeight;
-    if (!found || p.x < 0 || p.y < 0 || p.x >= W || p.y >= H || !page.currentLayerIfPresent()) return;
+    if (p.x < 0 || p.y < 0 || p.x >= W || p.y >= H || !canDraw(page)) return;
+    // From here on source32 is made afresh and released at the end whatever the mode does,
+    // also when the mode is unknown or does not apply to this layer.
+    ReleaseSrc32 release{page};
+    uint8_t* buf = allocSrcBuffer32(page);
+    const FillMode* found = findFillMode(p.mode);
+    if (!buf || !found) return;
     FillMode mode = *found;
     const bool background = page.layers.currentLayerNumber == kBackgroundLayer;
     if (background && mode == FillMode::EraseNonConnected) mode = FillMode::PaintNonConnected;
@@ -91,9 +99,6 @@ void floodFillLayer(Page& page, const FloodFillParams& p) {
 
     // A squared RGB distance; tolerances outside 0 .. 50000 are limited to it.
     const uint32_t T = static_cast<uint32_t>(std::clamp(p.tolerance, 0, 50000) * 0.00002 * 195075);
-    ReleaseSrc32 release{page};
-    uint8_t* buf = allocSrcBuffer32(page);
-    if (!buf) return;
     const View8 img = View8::packed(buf, W, H, 4);
     const Color8 paint{p.r, p.g, p.b, 255};
     // The seed colour as the colour sampler reports it: white for a transparent pixel.
@@ -162,6 +167,7 @@ EllipseGeometry ellipseGeometry(const ShapeBox& box) noexcept {
 }
 
 void drawRectangle(Page& page, Color8 c, const ShapeBox& box, int32_t opacity) {
+    if (!canDraw(page)) return;
     ReleaseDst32 release{page};
     uint8_t* d = clearedDestination(page, c);
     if (!d) return;
@@ -171,6 +177,7 @@ void drawRectangle(Page& page, Color8 c, const ShapeBox& box, int32_t opacity) {
 }
 
 void drawEllipse(Page& page, Color8 c, const ShapeBox& box, int32_t opacity) {
+    if (!canDraw(page)) return;
     ReleaseDst32 release{page};
     uint8_t* d = clearedDestination(page, c);
     if (!d) return;
@@ -203,7 +210,7 @@ GradientStops gradientStops(const GradientParams& p) noexcept {
 }
 
 void drawGradient(Page& page, const GradientParams& p) {
-    if (page.pixelCount() == 0 || !page.currentLayerIfPresent()) return;
+    if (!canDraw(page)) return;
     ReleaseDst32 release{page};
     uint8_t* d = allocDstBuffer32(page);
     if (!d) return;

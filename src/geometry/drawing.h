@@ -15,8 +15,9 @@ namespace orv {
 // distance of trunc(t x 0.00002 x 195075)). Modes by exact name: "Paint Non-connected",
 // "Erase Non-connected", "Paint Connected", "Erase Connected", "Paint Alpha Connected"
 // (layers above 1), "Paint Alpha Non-Connected". Erasing on layer 1 paints instead. A seed
-// outside the page, an unknown mode or a missing layer does nothing; source32 is released
-// whenever the fill ran.
+// outside the page or a missing current layer does nothing at all (source32 stays as it
+// was); otherwise source32 is made afresh and released at the end, also when the mode is
+// unknown or does not apply to the layer.
 struct FloodFillParams {
     uint8_t r, g, b;
     int32_t x, y, tolerance;

@@ -151,7 +151,8 @@ void flipLayers(Page& page, bool horizontal) {
 
 void panCurrentLayer(Page& page, const PanParams& p) {
     const size_t bytes = page.pixelCount() * 4;
-    if (bytes == 0 || page.work.src32.size() < bytes || page.work.dst32.size() < bytes) return;
+    LayerRecord* l = page.currentLayerIfPresent();
+    if (bytes == 0 || !l || page.work.src32.size() < bytes || page.work.dst32.size() < bytes) return;
     const int32_t W = page.pageWidth, H = page.pageHeight;
     const View8 src = View8::packed(page.work.src32.data(), W, H, 4);
     const View8 dst = View8::packed(page.work.dst32.data(), W, H, 4);
@@ -164,7 +165,7 @@ void panCurrentLayer(Page& page, const PanParams& p) {
         offsetImage(src, dst, p.dx, p.dy, edge, colour);
     }
     if (p.adjust & 0xFF) adjustByMaskAndTexture(page, dst.data, W, H);
-    if (LayerRecord* l = page.currentLayerIfPresent()) mergeBufferIntoLayer(page, dst.data, *l, 0, 255, l->lockAlpha != 0);
+    mergeBufferIntoLayer(page, dst.data, *l, 0, 255, l->lockAlpha != 0);
 }
 
 }  // namespace orv

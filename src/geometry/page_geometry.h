@@ -50,7 +50,7 @@ void flipLayers(Page& page, bool horizontal);
 // pixels clear, 1 wraps, 2 repeats the edge, any other fills with (red, green, blue, alpha).
 // With adjust's low byte set the result is weighted by selection and texture; then it is
 // merged over the current layer (Normal, full opacity, the layer's alpha lock). Does
-// nothing without both work buffers.
+// nothing without both work buffers or without a current layer.
 struct PanParams {
     int32_t dx, dy, edgeMode;
     uint8_t red, green, blue, alpha;

@@ -45,10 +45,10 @@ int32_t chooseFont(TextState& t, StepReport& report) {
 }
 
 void drawTextOnLayer(Page& page, const TextState& t, const TextParams& p) {
-    if (!page.work.src32) return;
-    uint8_t* buf = updateSrcBuffer32(page);
     LayerRecord* layer = page.currentLayerIfPresent();
-    if (!buf || !layer) return;
+    if (!page.work.src32 || !layer) return;
+    uint8_t* buf = updateSrcBuffer32(page);
+    if (!buf) return;
     const int32_t W = page.pageWidth, H = page.pageHeight;
     const FontRecord& f = t.font;
     const std::string family(f.faceName, strnlen(f.faceName, sizeof f.faceName));

@@ -4,7 +4,6 @@ namespace orv {
 
 std::string paintScriptPath(const char* startDirectory) {
     std::string path = startDirectory ? startDirectory : "";
-    if (!path.empty() && path.back() != '/') path += '/';
     path += "scripts/luapaint.srp";
     return path;
 }

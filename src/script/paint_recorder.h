@@ -13,8 +13,9 @@ struct PaintRecorder {
     bool isOpen() const noexcept { return file != nullptr; }
 };
 
-// The file's place: the start directory, a '/' when the directory is not empty and does not
-// already end in one, then "scripts/luapaint.srp".
+// The file's place: the start directory exactly as the host set it, immediately followed by
+// "scripts/luapaint.srp". No separator is added: the host ends the directory with its own
+// (a directory without one runs into "scripts").
 std::string paintScriptPath(const char* startDirectory);
 
 // Creates or truncates the file (an open one is closed first, unfinished). False, recorder

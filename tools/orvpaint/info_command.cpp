@@ -1,5 +1,6 @@
 // "info": what an image file is (format, size, bit depth, channels, resolution, frames and
 // transparency), read from its header beside what the engine decodes; a refusal says why.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,8 @@ namespace orvpaint {
 namespace {
 
 struct Header {
-    int bitDepth = 0;        // bits per channel (or per pixel for palette images); 0 unknown
+    int bitDepth = 0;        // bits per channel (or per pixel for palette and packed images); 0 unknown
+    std::string packed;      // packed pixels: bits of red, green, blue as "5-6-5"; empty otherwise
     int channels = 0;        // 0 unknown
     std::string colour;      // "RGB", "grey", "palette", ...
     double dpiX = 0, dpiY = 0;  // the file's own resolution; 0 when it states none
@@ -98,11 +100,26 @@ void gif(const Bytes& b, Header& h) {
     h.frames = frames;
 }
 
+// The number of bits set in a channel mask.
+int maskBits(uint32_t m) {
+    int n = 0;
+    for (; m; m &= m - 1) ++n;
+    return n;
+}
+
 void bmp(const Bytes& b, Header& h) {
     const int bpp = le16(b, 28);
     h.bitDepth = bpp >= 24 ? 8 : bpp;
     h.channels = bpp == 32 ? 4 : bpp >= 16 ? 3 : 1;
     h.colour = bpp == 32 ? "RGBA" : bpp >= 16 ? "RGB" : "palette";
+    if (bpp == 16) {
+        // Packed pixels: the channel widths come from the masks (bit fields follow the
+        // 40-byte header or sit inside a longer one), else five bits each.
+        const bool fields = le32(b, 30) == 3 && b.size() >= 66;
+        h.packed = fields ? std::to_string(maskBits(le32(b, 54))) + "-" + std::to_string(maskBits(le32(b, 58))) + "-" +
+                                std::to_string(maskBits(le32(b, 62)))
+                          : "5-5-5";
+    }
     if (le32(b, 14) >= 40) h.dpiX = static_cast<int32_t>(le32(b, 38)) * 0.0254, h.dpiY = static_cast<int32_t>(le32(b, 42)) * 0.0254;
 }
 
@@ -110,8 +127,17 @@ void tiff(const Bytes& b, Header& h) {
     const bool little = b[0] == 'I';
     auto u16 = [&](size_t i) { return little ? le16(b, i) : be16(b, i); };
     auto u32 = [&](size_t i) { return little ? le32(b, i) : be32(b, i); };
+    // Where an entry's values lie: inside the entry when they fit in its four bytes,
+    // else at the 32-bit offset it holds.
+    auto valuesAt = [&](size_t e) -> size_t {
+        const uint16_t type = u16(e + 2);
+        const uint32_t count = u32(e + 4);
+        const uint64_t size = uint64_t(count) * (type == 3 ? 2 : type == 4 ? 4 : type == 5 ? 8 : 1);
+        return size <= 4 ? e + 8 : u32(e + 8);
+    };
+    auto first = [&](size_t e) -> uint32_t { return u16(e + 2) == 3 ? u16(valuesAt(e)) : u32(valuesAt(e)); };
     uint32_t ifd = u32(4);
-    int frames = 0, unit = 2;
+    int frames = 0, unit = 2, photometric = -1, extra = 0;
     while (ifd && ifd + 2 <= b.size() && frames < 10000) {
         const uint16_t n = u16(ifd);
         if (frames == 0)
@@ -119,13 +145,15 @@ void tiff(const Bytes& b, Header& h) {
                 const size_t e = ifd + 2 + k * 12u;
                 if (e + 12 > b.size()) break;
                 const uint16_t tag = u16(e), type = u16(e + 2);
-                const uint32_t value = type == 3 ? u16(e + 8) : u32(e + 8);
-                if (tag == 258) h.bitDepth = static_cast<int>(u32(e + 4) == 1 ? value : u16(value));
-                if (tag == 277) h.channels = static_cast<int>(value);
-                if (tag == 296) unit = static_cast<int>(value);
+                if (tag == 258) h.bitDepth = static_cast<int>(first(e));
+                if (tag == 262) photometric = static_cast<int>(first(e));
+                if (tag == 277) h.channels = static_cast<int>(first(e));
+                if (tag == 296) unit = static_cast<int>(first(e));
+                if (tag == 338) extra = static_cast<int>(u32(e + 4));
                 if ((tag == 282 || tag == 283) && type == 5) {
-                    const uint32_t den = u32(value + 4);
-                    const double r = den ? static_cast<double>(u32(value)) / den : 0;
+                    const size_t at = valuesAt(e);
+                    const uint32_t den = u32(at + 4);
+                    const double r = den ? static_cast<double>(u32(at)) / den : 0;
                     (tag == 282 ? h.dpiX : h.dpiY) = r;
                 }
             }
@@ -136,7 +164,17 @@ void tiff(const Bytes& b, Header& h) {
     if (unit == 3) h.dpiX *= 2.54, h.dpiY *= 2.54;
     if (unit == 1) h.dpiX = h.dpiY = 0;
     if (!h.channels) h.channels = 1;
-    h.colour = h.channels == 1 ? "grey" : h.channels == 3 ? "RGB" : h.channels == 4 ? "RGBA" : "";
+    const bool alpha = extra > 0 || (photometric == 2 && h.channels == 4);
+    switch (photometric) {
+        case 0:
+        case 1: h.colour = alpha ? "grey and alpha" : "grey"; break;
+        case 2: h.colour = alpha ? "RGBA" : "RGB"; break;
+        case 3: h.colour = "palette"; break;
+        case 5: h.colour = alpha ? "CMYK and alpha" : "CMYK"; break;
+        case 6: h.colour = "YCbCr"; break;
+        case 8: h.colour = "CIE Lab"; break;
+        default: h.colour = "";
+    }
     h.frames = frames;
 }
 
@@ -144,7 +182,21 @@ void psd(const Bytes& b, Header& h) {
     h.channels = be16(b, 12);
     h.bitDepth = be16(b, 22);
     const uint16_t mode = be16(b, 24);
-    h.colour = mode == 3 ? "RGB" : mode == 1 ? "grey" : mode == 4 ? "CMYK" : mode == 2 ? "palette" : "";
+    h.colour = mode == 3 ? "RGB" : mode == 1 ? "grey" : mode == 4 ? "CMYK" : mode == 2 ? "palette" : mode == 0 ? "bitmap" : "";
+    // The image resources follow the colour-mode data; the resolution record (id 0x03ED)
+    // holds pixels per inch as 16.16 fixed point whatever unit it displays in.
+    size_t i = 26 + 4 + size_t(be32(b, 26));
+    const size_t end = std::min(b.size(), i + 4 + size_t(be32(b, i)));
+    for (i += 4; i + 12 <= end && !std::memcmp(&b[i], "8BIM", 4);) {
+        const uint16_t id = be16(b, i + 4);
+        const size_t name = (size_t(b[i + 6]) + 2) & ~size_t(1);  // the length byte and the text, padded to even
+        const size_t at = i + 6 + name, size = be32(b, at);
+        if (id == 0x03ED && size >= 16 && at + 4 + 12 <= end) {
+            h.dpiX = be32(b, at + 4) / 65536.0;
+            h.dpiY = be32(b, at + 4 + 8) / 65536.0;
+        }
+        i = at + 4 + ((size + 1) & ~size_t(1));
+    }
 }
 
 void tga(const Bytes& b, Header& h) {
@@ -196,13 +248,13 @@ int cmdInfo(const std::vector<std::string>& args) {
     const bool transparent = ORV_IsNewRGBA32Transparent() != 0;
     ORV_DeleteNewRGBA();
 
-    // The header: the first 1 MiB holds every field read here.
-    Bytes b(1u << 20);
+    // The whole file: a TIFF may keep its directory, and the values it points at, anywhere.
+    Bytes b;
     {
         std::ifstream in(path, std::ios::binary);
-        in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        b.resize(static_cast<size_t>(in.gcount()));
+        b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    if (b.empty()) return fail("cannot read '" + shown + "': it changed while being read");
     Header hd;
     if (fmt == "PNG") png(b, hd);
     else if (fmt == "JPEG") jpeg(b, hd);
@@ -216,7 +268,10 @@ int cmdInfo(const std::vector<std::string>& args) {
     std::printf("%s\n", shown.c_str());
     std::printf("  format:       %s\n", fmt.empty() ? "unknown" : fmt.c_str());
     std::printf("  size:         %d x %d pixels\n", w, h);
-    if (hd.bitDepth) std::printf("  bit depth:    %d %s\n", hd.bitDepth, hd.colour == "palette" ? "bits per pixel" : "bits per channel");
+    if (!hd.packed.empty())
+        std::printf("  bit depth:    %d bits per pixel (%s bits of red, green, blue)\n", hd.bitDepth, hd.packed.c_str());
+    else if (hd.bitDepth)
+        std::printf("  bit depth:    %d %s\n", hd.bitDepth, hd.colour == "palette" ? "bits per pixel" : "bits per channel");
     if (hd.channels) std::printf("  channels:     %d%s%s%s\n", hd.channels, hd.colour.empty() ? "" : " (", hd.colour.c_str(), hd.colour.empty() ? "" : ")");
     const int32_t snapped = ORV_GetDPIFromFile(path.c_str());
     if (hd.dpiX > 0)

@@ -119,10 +119,11 @@ using StartRowsFn = std::unique_ptr<RowEncoder> (*)(ByteSink&, const EncodeParam
 // feeding rows bottom-first when bottomUp is set.
 bool encodeWithRows(StartRowsFn start, bool bottomUp, const uint8_t* pixels, const EncodeParams& p, ByteSink& sink);
 
-// Whole-image writers of RGB buffers.
-bool encodePcx24(const uint8_t* rgb, int32_t width, int32_t height, ByteSink& sink);
-bool encodePsd24(const uint8_t* rgb, int32_t width, int32_t height, ByteSink& sink);
+// Whole-image writers of RGB buffers. PCX writes a per-inch resolution into its header
+// (72 when res states none); PSD and GIF keep no resolution.
+bool encodePcx24(const uint8_t* rgb, int32_t width, int32_t height, ByteSink& sink, const Resolution& res = {});
+bool encodePsd24(const uint8_t* rgb, int32_t width, int32_t height, ByteSink& sink, const Resolution& res = {});
 // Quantises to at most 256 colours and writes a GIF without transparency.
-bool encodeGif24(const uint8_t* rgb, int32_t width, int32_t height, ByteSink& sink);
+bool encodeGif24(const uint8_t* rgb, int32_t width, int32_t height, ByteSink& sink, const Resolution& res = {});
 
 }  // namespace orv

@@ -57,6 +57,9 @@ bool isTga(ByteSpan in) {
     }
 }
 
+// The enhanced-metafile writer keeps no resolution.
+bool writeEmf(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink, const Resolution&) { return encodeEmf24(rgb, w, h, sink); }
+
 constexpr Offered kNone{}, kRgb{true, false}, kRgba{false, true}, kBoth{true, true};
 using enum ImageFormat;
 using enum DpiRecord;
@@ -71,9 +74,9 @@ constexpr ImageFormatRow kFormats[] = {
     {Tiff, "TIFF", isTiff, decodeTiff, nullptr, true,  startTiffRows, false, nullptr,      PerInch,  kRgba, kRgba, false, {".tif", nullptr}},
     {Psd,  "PSD",  isPsd,  decodePsd,  nullptr, true,  nullptr,       false, encodePsd24,  None,     kRgb,  kNone, false, {".psd", nullptr}},
     {Bmp,  "BMP",  isBmp,  decodeBmp,  nullptr, true,  startBmpRows,  true,  nullptr,      PerMetre, kRgb,  kRgb,  false, {".bmp", nullptr}},
-    {Emf,  "EMF",  isEmf,  nullptr,    renderEmf, false, nullptr,     false, encodeEmf24,  None,     kRgb,  kNone, false, {".emf", ".wmf"}},
+    {Emf,  "EMF",  isEmf,  nullptr,    renderEmf, false, nullptr,     false, writeEmf,     None,     kRgb,  kNone, false, {".emf", ".wmf"}},
     {Wmf,  "WMF",  isWmf,  nullptr,    renderWmf, false, nullptr,     false, nullptr,      None,     kNone, kNone, false, {nullptr, nullptr}},
-    {Pcx,  "PCX",  isPcx,  decodePcx,  nullptr, false, nullptr,       false, encodePcx24,  None,     kRgb,  kNone, false, {".pcx", nullptr}},
+    {Pcx,  "PCX",  isPcx,  decodePcx,  nullptr, false, nullptr,       false, encodePcx24,  PerInch,    kRgb,  kNone, false, {".pcx", nullptr}},
     {Tga,  "TGA",  isTga,  decodeTga,  nullptr, false, startTgaRows,  false, nullptr,      None,     kRgba, kRgba, false, {".tga", nullptr}},
 };
 
@@ -150,7 +153,7 @@ bool writeBufferAs(const ImageFormatRow& f, const uint8_t* pixels, int32_t width
                    int32_t dpi, ByteSink& sink) {
     if (!f.buffer.has(channels)) return false;
     if (f.rows) return encodeWithRows(f.rows, f.bottomUp, pixels, params(f, width, height, channels, dpi), sink);
-    return channels == 3 && f.whole && f.whole(pixels, width, height, sink);
+    return channels == 3 && f.whole && f.whole(pixels, width, height, sink, writtenResolution(f, dpi));
 }
 
 std::unique_ptr<RowEncoder> startPageRowsAs(const ImageFormatRow& f, ByteSink& sink, int32_t width, int32_t height,

@@ -15,8 +15,9 @@ namespace orv {
 using SniffFn = bool (*)(ByteSpan in);
 // Renders a vector format over a background colour (red in bits 0-7).
 using RenderFn = bool (*)(ByteSpan in, uint32_t background, RgbaImage& out);
-// Writes a whole packed RGB buffer (rows of width x 3 bytes) for formats without a row encoder.
-using WholeWriteFn = bool (*)(const uint8_t* rgb, int32_t width, int32_t height, ByteSink& sink);
+// Writes a whole packed RGB buffer (rows of width x 3 bytes) for formats without a row encoder,
+// with the resolution record the row's DpiRecord gives (formats that keep none ignore it).
+using WholeWriteFn = bool (*)(const uint8_t* rgb, int32_t width, int32_t height, ByteSink& sink, const Resolution& res);
 
 // How a writer turns the caller's dots per inch into the file's resolution record.
 enum class DpiRecord : uint8_t {

@@ -108,7 +108,7 @@ int writeToSink(GifFileType* gif, const GifByteType* p, int n) {
 
 }  // namespace
 
-bool encodeGif24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink) {
+bool encodeGif24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink, const Resolution&) {
     if (!rgb || w <= 0 || h <= 0 || w > 65535 || h > 65535) return false;
     const size_t pixels = checkedSize(w, h);
     std::vector<uint8_t> indices(pixels);

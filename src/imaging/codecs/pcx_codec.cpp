@@ -1,5 +1,6 @@
 // PCX: reads run-length encoded 1-bit (mono or 16-colour planes), 8-bit palette or grey,
 // and 24/32-bit plane images; writes 24-bit images as three 8-bit planes.
+#include <algorithm>
 #include <cstring>
 
 #include "imaging/codecs/codec.h"
@@ -115,7 +116,7 @@ void encodeRunLine(const uint8_t* s, size_t n, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-bool encodePcx24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink) {
+bool encodePcx24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink, const Resolution& res) {
     if (!rgb || w <= 0 || h <= 0 || w > 65535 || h > 65535) return false;
     const size_t bytesPerLine = (size_t(w) + 1) & ~size_t(1);
     uint8_t hdr[kHeaderSize] = {};
@@ -123,8 +124,10 @@ bool encodePcx24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink) {
     auto put16 = [&](int at, unsigned v) { hdr[at] = uint8_t(v), hdr[at + 1] = uint8_t(v >> 8); };
     put16(8, unsigned(w - 1));
     put16(10, unsigned(h - 1));
-    put16(12, 72);
-    put16(14, 72);
+    // The header keeps dots per inch in 16 bits; without a stated resolution it says 72.
+    const bool stated = res.unit == ResolutionUnit::PerInch && res.x > 0 && res.y > 0;
+    put16(12, stated ? std::min(res.x, 65535u) : 72u);
+    put16(14, stated ? std::min(res.y, 65535u) : 72u);
     hdr[65] = 3;
     put16(66, unsigned(bytesPerLine));
     put16(68, 1);

@@ -146,7 +146,7 @@ bool decodePsd(ByteSpan in, RgbaImage* out, ImageHeader& header) {
     return true;
 }
 
-bool encodePsd24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink) {
+bool encodePsd24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink, const Resolution&) {
     if (!rgb || w <= 0 || h <= 0 || w > 30000 || h > 30000) return false;
     sink.write("8BPS", 4);
     sink.be16(1);

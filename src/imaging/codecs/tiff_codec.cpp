@@ -1,5 +1,8 @@
-// TIFF through libtiff: 8-bit RGB, RGBA and grey strips are read directly (alpha kept as
-// stored); every other layout goes through the library's general RGBA reader. Writes 8-bit
+// TIFF through libtiff: 8- and 16-bit RGB and grey images, with or without alpha, are read
+// sample by sample from strips or tiles, interleaved or planar (unassociated alpha kept as
+// stored, associated alpha undone, 16-bit samples as their high byte); every other layout
+// (palette, CMYK, YCbCr, 1 to 4 bits, floats) goes through the library's general RGBA
+// reader, whose premultiplied result is undone. Writes 8-bit
 // RGB or RGBA (unassociated alpha) strips, uncompressed, with an optional resolution.
 #include <tiffio.h>
 
@@ -67,25 +70,100 @@ TIFF* openClient(const char* mode, thandle_t h, TIFFReadWriteProc rd, TIFFReadWr
     return t;
 }
 
-// Contiguous 8-bit RGB, RGBA or grey strips, read scanline by scanline.
-bool readDirect(TIFF* tif, uint16_t photometric, uint16_t spp, RgbaImage& img) {
-    std::vector<uint8_t> line(static_cast<size_t>(TIFFScanlineSize(tif)));
-    if (line.size() < size_t(img.width) * spp) return false;
-    for (int32_t y = 0; y < img.height; ++y) {
-        if (TIFFReadScanline(tif, line.data(), uint32_t(y), 0) < 0) return false;
-        uint8_t* d = img.row(y);
-        const uint8_t* s = line.data();
-        for (int32_t x = 0; x < img.width; ++x, d += 4, s += spp) {
-            if (photometric == PHOTOMETRIC_RGB) {
-                d[0] = s[0], d[1] = s[1], d[2] = s[2];
-                d[3] = spp >= 4 ? s[3] : 255;
-            } else {
-                uint8_t v = photometric == PHOTOMETRIC_MINISWHITE ? uint8_t(255 - s[0]) : s[0];
-                d[0] = d[1] = d[2] = v;
-                d[3] = spp >= 2 ? s[1] : 255;
-            }
-        }
+// The layouts read sample by sample, exactly as stored: 8- or 16-bit unsigned RGB or grey
+// samples with alpha as the first extra sample, interleaved or in planes, in strips or in
+// tiles. 16-bit samples keep their high byte.
+struct SampleLayout {
+    uint16_t bits = 0, spp = 0, photometric = 0;
+    bool planes = false;      // one plane per sample (planar configuration 2)
+    int colours = 0;          // 3 (RGB) or 1 (grey)
+    int alpha = -1;           // the sample holding alpha, or -1
+    bool associated = false;  // alpha is premultiplied into the colour samples
+    bool tiled = false;
+    uint32_t chunkW = 0, chunkH = 0;  // a tile, or a strip of the whole width
+};
+
+bool sampleLayout(TIFF* tif, uint32_t width, uint32_t height, SampleLayout& L) {
+    uint16_t planar = PLANARCONFIG_CONTIG, format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &L.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &L.spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &L.photometric)) return false;
+    if ((L.bits != 8 && L.bits != 16) || format != SAMPLEFORMAT_UINT) return false;
+    if (L.photometric == PHOTOMETRIC_RGB && L.spp >= 3) L.colours = 3;
+    else if ((L.photometric == PHOTOMETRIC_MINISBLACK || L.photometric == PHOTOMETRIC_MINISWHITE) && L.spp >= 1) L.colours = 1;
+    else return false;
+    uint16_t extra = 0, *types = nullptr;
+    TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extra, &types);
+    if (L.spp > L.colours) L.alpha = L.colours;
+    L.associated = L.alpha >= 0 && extra > 0 && types && types[0] == EXTRASAMPLE_ASSOCALPHA;
+    L.planes = planar == PLANARCONFIG_SEPARATE;
+    L.tiled = TIFFIsTiled(tif) != 0;
+    if (L.tiled) {
+        if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &L.chunkW) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &L.chunkH)) return false;
+    } else {
+        uint32_t rows = 0;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+        L.chunkW = width;
+        L.chunkH = rows == 0 || rows > height ? height : rows;
     }
+    return L.chunkW > 0 && L.chunkH > 0;
+}
+
+// Sample `sample` of a pixel into its RGBA bytes.
+inline void placeSample(const SampleLayout& L, uint8_t* d, int sample, uint8_t v) noexcept {
+    if (sample == L.alpha) {
+        d[3] = v;
+    } else if (sample < L.colours) {
+        if (L.colours == 3) d[sample] = v;
+        else d[0] = d[1] = d[2] = L.photometric == PHOTOMETRIC_MINISWHITE ? uint8_t(255 - v) : v;
+    }
+}
+
+// Undoes premultiplied alpha: colour = colour x 255 / alpha, rounded; clear pixels turn black.
+void unpremultiplyImage(RgbaImage& img) noexcept {
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+        uint8_t* d = &img.rgba[i];
+        const unsigned a = d[3];
+        for (int k = 0; k < 3; ++k) d[k] = a == 0 ? 0 : a == 255 ? d[k] : uint8_t(std::min(255u, (d[k] * 255u + a / 2) / a));
+    }
+}
+
+bool readSamples(TIFF* tif, const SampleLayout& L, RgbaImage& img) {
+    const int perChunk = L.planes ? 1 : L.spp;
+    const size_t bytesPerSample = L.bits / 8;
+    const size_t rowBytes = size_t(L.chunkW) * size_t(perChunk) * bytesPerSample;
+    const tmsize_t chunkSize = L.tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+    if (chunkSize <= 0 || chunkSize > kMaxSingleAlloc || size_t(chunkSize) < rowBytes * (L.tiled ? L.chunkH : 1)) return false;
+    std::vector<uint8_t> chunk(static_cast<size_t>(chunkSize));
+    if (L.alpha < 0)
+        for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    const uint32_t W = uint32_t(img.width), H = uint32_t(img.height);
+    for (int plane = 0; plane < (L.planes ? L.spp : 1); ++plane)
+        for (uint32_t y0 = 0; y0 < H; y0 += L.chunkH)
+            for (uint32_t x0 = 0; x0 < W; x0 += L.chunkW) {
+                const tmsize_t got =
+                    L.tiled ? TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x0, y0, 0, uint16_t(plane)), chunk.data(), chunkSize)
+                            : TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y0, uint16_t(plane)), chunk.data(), chunkSize);
+                const uint32_t rows = std::min(L.chunkH, H - y0), cols = std::min(L.chunkW, W - x0);
+                if (got < 0 || size_t(got) < rowBytes * rows) return false;
+                for (uint32_t r = 0; r < rows; ++r) {
+                    const uint8_t* s = chunk.data() + rowBytes * r;
+                    uint8_t* d = img.row(int32_t(y0 + r)) + size_t(x0) * 4;
+                    for (uint32_t c = 0; c < cols; ++c, d += 4)
+                        for (int k = 0; k < perChunk; ++k, s += bytesPerSample) {
+                            uint8_t v = s[0];
+                            if (bytesPerSample == 2) {
+                                uint16_t w16;  // the library hands samples over in host order
+                                std::memcpy(&w16, s, 2);
+                                v = uint8_t(w16 >> 8);
+                            }
+                            placeSample(L, d, L.planes ? plane : k, v);
+                        }
+                }
+            }
+    if (L.associated) unpremultiplyImage(img);
     return true;
 }
 
@@ -97,18 +175,13 @@ bool readGeneral(TIFF* tif, RgbaImage& img) {
     std::vector<uint32_t> raster(checkedSize(img.width, img.height));
     if (!TIFFReadRGBAImageOriented(tif, uint32_t(img.width), uint32_t(img.height), raster.data(), ORIENTATION_TOPLEFT, 0))
         return false;
-    uint16_t extra = 0, *types = nullptr;
-    const bool associated = TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extra, &types) && extra > 0 &&
-                            types[0] == EXTRASAMPLE_ASSOCALPHA;
-    (void)associated;  // the library returns associated alpha either way; undone below
+    // The library hands alpha over premultiplied whether the file stored it so or not.
     uint8_t* d = img.rgba.data();
     for (uint32_t v : raster) {
-        uint8_t a = uint8_t(TIFFGetA(v));
-        uint8_t c[3] = {uint8_t(TIFFGetR(v)), uint8_t(TIFFGetG(v)), uint8_t(TIFFGetB(v))};
-        for (int k = 0; k < 3; ++k) d[k] = a == 0 ? 0 : a == 255 ? c[k] : uint8_t(std::min(255, (c[k] * 255 + a / 2) / a));
-        d[3] = a;
+        d[0] = uint8_t(TIFFGetR(v)), d[1] = uint8_t(TIFFGetG(v)), d[2] = uint8_t(TIFFGetB(v)), d[3] = uint8_t(TIFFGetA(v));
         d += 4;
     }
+    unpremultiplyImage(img);
     return true;
 }
 
@@ -135,21 +208,11 @@ bool decodeTiff(ByteSpan in, RgbaImage* out, ImageHeader& header) {
     if (!plausibleImageSize(w, ht, in.size, kTiffPixelsPerByte)) return false;
     if (!out) return true;
 
-    uint16_t bits = 0, spp = 0, photometric = 0, planar = PLANARCONFIG_CONTIG;
-    TIFFGetFieldDefaulted(h.tif, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(h.tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(h.tif, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetField(h.tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    uint16_t extra = 0, *types = nullptr;
-    TIFFGetField(h.tif, TIFFTAG_EXTRASAMPLES, &extra, &types);
-    const bool unassociated = extra == 0 || types[0] != EXTRASAMPLE_ASSOCALPHA;
-    const bool direct = bits == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(h.tif) && unassociated &&
-                        ((photometric == PHOTOMETRIC_RGB && (spp == 3 || spp == 4)) ||
-                         ((photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
-                          (spp == 1 || spp == 2)));
+    SampleLayout layout;
+    const bool bySample = sampleLayout(h.tif, w, ht, layout);
     RgbaImage img;
     img.resize(int32_t(w), int32_t(ht));
-    if (!(direct ? readDirect(h.tif, photometric, spp, img) : readGeneral(h.tif, img))) return false;
+    if (!(bySample ? readSamples(h.tif, layout, img) : readGeneral(h.tif, img))) return false;
     *out = std::move(img);
     return true;
 }
