@@ -15,6 +15,10 @@ PKGS=(
   qpdf poppler-utils ffmpeg xclip xvfb xauth sane-utils
   libmypaint-dev
   clang libclang-rt-14-dev
+  # orvstudio, the painting window: GTK 4 and json-glib (the effects' named settings)
+  libgtk-4-dev libjson-glib-dev
+  # orvstudio's window tests: pointer and keys under Xvfb, screenshots
+  xdotool imagemagick
 )
 missing=()
 for p in "${PKGS[@]}"; do
