@@ -14,6 +14,10 @@ PKGS=(
   libx11-dev libxext-dev libxfixes-dev libsane-dev
   qpdf poppler-utils ffmpeg xclip xvfb xauth sane-utils
   libmypaint-dev
+  # stack.xml of OpenRaster files: a small DOM reader and writer that loads no DTD or entities
+  libpugixml-dev
+  # MyPaint's Python library: the second reader and renderer of our OpenRaster files in the tests
+  mypaint
   clang libclang-rt-14-dev
   # orvstudio, the painting window: GTK 4 and json-glib (the effects' named settings)
   libgtk-4-dev libjson-glib-dev

@@ -142,7 +142,10 @@ class CommandLine(unittest.TestCase):
             self.assertEqual((root.get("w"), root.get("h")), ("16", "12"))
             layers = root.find("stack").findall("layer")
             got = [(l.get("name"), l.get("composite-op"), l.get("opacity"), l.get("visibility")) for l in layers]
-            self.assertEqual(got, [("layer 4", "orvpaint:negation", "0.250", "hidden"),
+            # A mode no other program has is drawn by them as src-over; ours stays beside it.
+            self.assertEqual(layers[0].get("{urn:orvcore:openraster}blend-mode"), "Negation")
+            self.assertIsNone(layers[1].get("{urn:orvcore:openraster}blend-mode"))
+            self.assertEqual(got, [("layer 4", "svg:src-over", "0.250", "hidden"),
                                    ("layer 3", "svg:multiply", "0.600", "visible"),
                                    ("layer 2", "svg:src-over", "1.000", "visible"),
                                    ("background", "svg:src-over", "1.000", "visible")])

@@ -14,12 +14,13 @@
 #include "cli.h"
 #include "commands.h"
 #include "compose.h"
-#include "ora.h"
+#include "hostkit/openraster.h"
 #include "orvcore.h"
 #include "paint_script.h"
 #include "player.h"
 
 using namespace orvpaint;
+using namespace hostkit;
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST(HostOpenRaster, WrittenStacksReadBack) {
     EXPECT_EQ(layers[2].opacity, 60);
     EXPECT_EQ(layers[3].mode, "Soft Light");
     EXPECT_EQ(layers[3].opacity, 30);
-    EXPECT_EQ(compositeOpFor("Negation"), "orvpaint:negation");
+    EXPECT_EQ(compositeOpFor("Negation"), "svg:src-over");
     EXPECT_EQ(blendNameFor("orvpaint:alpha-smooth-lum2"), "Alpha Smooth Lum2");
     EXPECT_EQ(blendNameFor("svg:hue"), "Normal");
 

@@ -34,16 +34,6 @@ bool wantsHelp(const std::vector<std::string>& args) {
     return false;
 }
 
-bool parseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
-    if (s.empty() || s.size() > 20) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end || errno || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
 const std::vector<std::string>& pictureExtensions() {
     // The 32-bit writers keep alpha (.png .tga .tif); the 24-bit ones flatten it.
     static const std::vector<std::string> ext = {".png", ".tga", ".tif", ".bmp", ".jpg", ".gif", ".pcx", ".psd"};
@@ -200,18 +190,13 @@ bool loadImage(const std::string& given, Image& img, std::string& error) {
         error = "cannot read " + shown + ": " + (given == "-" && why == "the file is empty" ? "nothing was given" : why);
         return false;
     }
-    if (!ORV_ReadFromFile(path.c_str())) {
+    if (!hostkit::readImageFile(path, img)) {
         const std::string fmt = sniffFormat(path);
         error = "cannot read " + shown + ": " +
                 (fmt.empty() ? std::string("not an image format the engine reads")
                              : "a " + fmt + " file that is truncated, corrupt or too large to decode");
         return false;
     }
-    img.width = ORV_GetNewRGBAWidth();
-    img.height = ORV_GetNewRGBAHeight();
-    img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 0);
-    ORV_GetNewRGBA32(img.rgba.data());
-    ORV_DeleteNewRGBA();
     return true;
 }
 

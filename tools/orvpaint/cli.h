@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/numbers.h"
+#include "hostkit/page.h"
+
 namespace orvpaint {
+
+using hostkit::Image;
+using hostkit::parseInt;
 
 // Prints "orvpaint: MSG" on standard error; returns 1.
 int fail(const std::string& msg);
 // Prints "orvpaint CMD: MSG (try orvpaint CMD --help)" on standard error; returns 2.
 int usageError(const char* cmd, const std::string& msg);
 bool wantsHelp(const std::vector<std::string>& args);
-
-// Parses a whole decimal integer within [lo, hi].
-bool parseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out);
 
 struct OutputOptions {
     int32_t dpi = 72;     // resolution stored in the file where the format keeps one
@@ -29,11 +32,6 @@ const std::vector<std::string>& pictureExtensions();
 // folder that does not exist or cannot be written, before any work is done. "-" is standard
 // output (PNG).
 bool checkOutput(const std::string& path, bool layered, std::string& error);
-
-struct Image {
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // packed RGBA32, top row first
-};
 
 // Why a file cannot be read as an image: missing, not a file, empty, too large, unknown
 // format, truncated or corrupt. Empty when nothing is known to be wrong.

@@ -13,7 +13,7 @@
 #include "brushes.h"
 #include "cli.h"
 #include "effect_runner.h"
-#include "ora.h"
+#include "hostkit/openraster.h"
 #include "compose.h"
 #include "orvcore.h"
 #include "paint_script.h"
@@ -61,7 +61,7 @@ int playAndWrite(std::istream& in, uint64_t totalBytes, const std::string& name,
         return fail(name + ":" + error);
     }
     bool ok = writePage(out.picture, w, h, out.options, error);
-    if (ok && !out.layers.empty()) ok = writeLayers(out.layers, w, h, layers, error);
+    if (ok && !out.layers.empty()) ok = hostkit::writeOpenRaster(out.layers, w, h, layers, error);
     ORV_DeleteImage();
     if (!ok) return fail(error);
     // The written paths, unless standard output carries the picture itself.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effect_runner.h"
-#include "ora.h"
+#include "hostkit/openraster.h"
 #include "orvcore.h"
 #include "player.h"
 
@@ -140,54 +140,51 @@ bool writeView(const std::string& path, int32_t w, int32_t h, double zoom, const
     return writePicture(path, rgba.data(), vw, vh, oo, error);
 }
 
-// A loaded layer ready to place.
-struct Placed {
-    std::string name;
-    Image image;
-    int32_t x = 0, y = 0;  // offset added to the gravity's place
-    int32_t opacity = 100;
-    bool visible = true;
-    bool fromStack = false;  // OpenRaster layers keep their own position
-    std::string mode;
-};
-
 int32_t anchor(int32_t free, int which) { return which == 0 ? 0 : which == 1 ? free / 2 : free; }
-
-// Copies the image into the slot at (x, y), clipped to the page.
-void place(const Image& img, int32_t slot, int64_t x, int64_t y, int32_t pw, int32_t ph) {
-    const int64_t x0 = std::max<int64_t>(0, x), y0 = std::max<int64_t>(0, y);
-    const int64_t x1 = std::min<int64_t>(pw, x + img.width), y1 = std::min<int64_t>(ph, y + img.height);
-    if (x1 <= x0 || y1 <= y0) return;
-    const uint8_t* src = img.rgba.data() + ((y0 - y) * img.width + (x0 - x)) * 4;
-    ORV_LoadRGBA32Layer(src, img.width * 4, slot, static_cast<int32_t>(x0), static_cast<int32_t>(y0),
-                        static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0), 0);
-}
 
 }  // namespace
 
 bool composeImages(const ComposeOptions& opt, std::string& error) {
-    // Everything is read before the page is made, so a bad file costs no work.
-    std::vector<Placed> layers;
+    // Everything is read before the page is made, so a bad file costs no work. OpenRaster layers
+    // keep their own place; the other images are placed by the gravity once the page's size is
+    // known.
+    std::vector<hostkit::OraLayer> layers;
+    std::vector<bool> fromStack;
     int32_t firstW = 0, firstH = 0;
     for (const LayerSpec& layer : opt.layers) {
-        if (layer.path != "-" && isOpenRaster(layer.path)) {
+        if (layer.path != "-" && hostkit::isOpenRaster(layer.path)) {
             int32_t w = 0, h = 0;
-            std::vector<OraLayer> stack;
-            if (!readOpenRaster(layer.path, w, h, stack, error)) return false;
+            std::vector<hostkit::OraLayer> stack;
+            if (!hostkit::readOpenRaster(layer.path, w, h, stack, error)) return false;
             if (layers.empty()) firstW = w, firstH = h;
-            for (OraLayer& l : stack) {
-                Placed p{l.name, std::move(l.image), l.x + layer.x, l.y + layer.y, l.opacity * layer.opacity / 100, l.visible, true,
-                         layer.mode == "Normal" ? l.mode : layer.mode};
-                layers.push_back(std::move(p));
+            // The file's opacity scales, and a mode other than Normal replaces, those of what
+            // lies at the top of its stack: its layers, or its outermost groups.
+            std::vector<hostkit::OraGroup*> adjusted;
+            for (hostkit::OraLayer& l : stack) {
+                l.x += layer.x, l.y += layer.y;
+                hostkit::OraGroup* top = l.group.get();
+                while (top && top->parent) top = top->parent.get();
+                if (!top) {
+                    l.opacity = l.opacity * layer.opacity / 100;
+                    if (layer.mode != "Normal") l.mode = layer.mode;
+                } else if (std::find(adjusted.begin(), adjusted.end(), top) == adjusted.end()) {
+                    top->opacity = top->opacity * layer.opacity / 100;
+                    if (layer.mode != "Normal") top->mode = layer.mode, top->isolated = true;
+                    if (layer.opacity < 100) top->isolated = true;
+                    adjusted.push_back(top);
+                }
+                layers.push_back(std::move(l));
+                fromStack.push_back(true);
             }
             continue;
         }
-        Placed p;
+        hostkit::OraLayer p;
         p.name = layer.path == "-" ? "standard input" : layer.path;
         if (!loadImage(layer.path, p.image, error)) return false;
         if (layers.empty()) firstW = p.image.width, firstH = p.image.height;
         p.x = layer.x, p.y = layer.y, p.opacity = layer.opacity, p.mode = layer.mode;
         layers.push_back(std::move(p));
+        fromStack.push_back(false);
     }
     if (layers.size() > 62) {
         error = "at most 62 layers can be stacked; these images hold " + std::to_string(layers.size());
@@ -215,22 +212,22 @@ bool composeImages(const ComposeOptions& opt, std::string& error) {
     std::vector<LayerInfo> infos{{1, "background", opt.background, 100, "Normal"}};
     const int g = static_cast<int>(opt.gravity);
     for (size_t i = 0; i < layers.size(); ++i) {
-        const Placed& l = layers[i];
-        const int32_t slot = static_cast<int32_t>(i) + 2;
-        if (!ORV_CreateLayer(slot, w, h)) {
-            error = std::string("cannot make a layer: ") + ORV_GetLastError();
-            ORV_DeleteImage();
-            return false;
-        }
-        ORV_SetLayerOptions(slot, l.visible, 0, l.opacity, l.mode.c_str());
-        const int64_t x = (l.fromStack ? 0 : anchor(w - l.image.width, g % 3)) + static_cast<int64_t>(l.x);
-        const int64_t y = (l.fromStack ? 0 : anchor(h - l.image.height, g / 3)) + static_cast<int64_t>(l.y);
-        place(l.image, slot, x, y, w, h);
-        infos.push_back({slot, l.name, l.visible, l.opacity, l.mode});
+        if (fromStack[i]) continue;
+        hostkit::OraLayer& l = layers[i];
+        const int64_t x = anchor(w - l.image.width, g % 3) + static_cast<int64_t>(l.x);
+        const int64_t y = anchor(h - l.image.height, g / 3) + static_cast<int64_t>(l.y);
+        l.x = static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
+        l.y = static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
     }
+    std::vector<LayerInfo> made;
+    if (!hostkit::loadOpenRasterLayers(layers, 2, w, h, made, error)) {
+        ORV_DeleteImage();
+        return false;
+    }
+    infos.insert(infos.end(), made.begin(), made.end());
     bool ok = opt.zoom == 1.0 ? writePage(opt.out, w, h, opt.output, error)
                               : writeView(opt.out, w, h, opt.zoom, opt.output, error);
-    if (ok && !opt.layersOut.empty()) ok = writeLayers(opt.layersOut, w, h, infos, error);
+    if (ok && !opt.layersOut.empty()) ok = hostkit::writeOpenRaster(opt.layersOut, w, h, infos, error);
     ORV_DeleteImage();
     return ok;
 }

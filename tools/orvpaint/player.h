@@ -10,14 +10,7 @@
 
 namespace orvpaint {
 
-// One layer of the engine page as the host set it up.
-struct LayerInfo {
-    int32_t slot = 1;
-    std::string name;
-    bool visible = true;
-    int32_t opacity = 100;  // percent
-    std::string mode = "Normal";
-};
+using hostkit::LayerInfo;
 
 struct PlayOptions {
     int32_t width = 800, height = 600;

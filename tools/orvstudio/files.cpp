@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "cli.h"
-#include "ora.h"
+#include "hostkit/openraster.h"
 #include "orvcore.h"
 #include "player.h"
 
@@ -30,12 +30,12 @@ const std::vector<std::string>& saveExtensions() {
 bool isLayeredPath(const std::string& path) { return lowerExtension(path) == ".ora"; }
 
 bool writeLayered(const std::string& path, const Document& doc, std::string& error) {
-    std::vector<orvpaint::LayerInfo> layers;
+    std::vector<hostkit::LayerInfo> layers;
     for (int i = 0; i < static_cast<int>(doc.layers().size()); ++i) {
         const Layer& l = doc.layers()[i];
         layers.push_back({Document::slotOf(i), l.name, l.visible, l.opacity, l.mode});
     }
-    return orvpaint::writeLayers(path, doc.width(), doc.height(), layers, error);
+    return hostkit::writeOpenRaster(path, doc.width(), doc.height(), layers, error);
 }
 
 bool saveFile(const std::string& path, Document& doc, std::string& error) {
@@ -56,32 +56,24 @@ bool saveFile(const std::string& path, Document& doc, std::string& error) {
 }
 
 bool openFile(const std::string& path, Document& doc, std::string& error) {
-    if (orvpaint::isOpenRaster(path)) {
+    if (hostkit::isOpenRaster(path)) {
         int32_t w = 0, h = 0;
-        std::vector<orvpaint::OraLayer> ora;
-        if (!orvpaint::readOpenRaster(path, w, h, ora, error)) return false;
-        if (ora.empty() || static_cast<int>(ora.size()) > kMaxLayers) {
-            error = "cannot open '" + path + "': it holds " + std::to_string(ora.size()) + " layers (1.." +
-                    std::to_string(kMaxLayers) + " can be edited)";
-            return false;
-        }
+        std::vector<hostkit::OraLayer> ora;
+        if (!hostkit::readOpenRaster(path, w, h, ora, error)) return false;
         const uint8_t white[3] = {255, 255, 255};
         Document fresh;
         if (!fresh.create(w, h, white, error)) return false;
+        ORV_DeleteLayer(2);  // the stack comes from the file
+        std::vector<hostkit::LayerInfo> made;
+        if (!hostkit::loadOpenRasterLayers(ora, 1, w, h, made, error)) return false;
         std::vector<Layer> layers;
-        for (size_t i = 0; i < ora.size(); ++i) {
-            const int32_t slot = Document::slotOf(static_cast<int>(i));
-            if (slot > 2 && !ORV_CreateLayer(slot, w, h)) {
-                error = "not enough memory for " + std::to_string(ora.size()) + " layers";
+        for (const hostkit::LayerInfo& m : made) {
+            if (m.slot != Document::slotOf(static_cast<int>(layers.size()))) {
+                error = "cannot open '" + path + "': its layers did not land in consecutive slots";
                 return false;
             }
-            ORV_SetLayer(slot);
-            ORV_Clear(0, 0, 0, 0);
-            const orvpaint::OraLayer& o = ora[i];
-            ORV_LoadRGBA32Layer(o.image.rgba.data(), o.image.width * 4, slot, o.x, o.y, o.image.width, o.image.height, 0);
-            layers.push_back({o.name, o.visible, o.opacity, o.mode});
+            layers.push_back({m.name, m.visible, m.opacity, m.mode});
         }
-        if (ora.size() == 1) ORV_DeleteLayer(2);
         fresh.adopt(w, h, layers);
         doc = fresh;
         doc.setPath(path);
