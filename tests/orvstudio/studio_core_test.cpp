@@ -14,6 +14,7 @@
 #include "effects.h"
 #include "files.h"
 #include "orvcore.h"
+#include "page_tools.h"
 #include "painter.h"
 #include "view.h"
 
@@ -306,4 +307,41 @@ TEST_F(StudioCore, EffectPreviewCancelsAndCommitsAsOneStep) {
     ASSERT_TRUE(d.undo());
     EXPECT_EQ(layerPixels(1, 50, 40), before);
     EXPECT_FALSE(ORV_CanUndo());
+}
+
+// The one-click tools: the picker reads the flattened page, a rectangle selection keeps a fill
+// inside it, the wand selects the connected region, and each change undoes as one step.
+TEST_F(StudioCore, PickerFillAndSelectionsKeepToTheirRegions) {
+    Document d;
+    const uint8_t white[3] = {255, 255, 255}, red[3] = {220, 20, 20};
+    std::string error;
+    ASSERT_TRUE(d.create(60, 40, white, error));
+    ORV_IPLRectangle(0, 0, 255, 10, 10, 29, 29, 100);  // a blue square on the top layer
+    ORV_SaveUndoBuffer(1, 0);
+    uint8_t rgb[3];
+    ASSERT_TRUE(pickColour(20, 20, rgb));
+    EXPECT_EQ(rgb[2], 255);
+    EXPECT_EQ(rgb[0], 0);
+    ASSERT_TRUE(pickColour(50, 5, rgb));
+    EXPECT_EQ(rgb[0], 255) << "the background shows through the empty part of the top layer";
+
+    const auto before = layerPixels(2, 60, 40);
+    selectRectangle({0, 0, 20, 40});  // the left half of the square and what lies left of it
+    EXPECT_TRUE(hasSelection());
+    fillAt(15, 15, red, 10);
+    const auto filled = layerPixels(2, 60, 40);
+    const auto at = [&](const std::vector<uint8_t>& px, int x, int y) { return px[(y * 60 + x) * 4]; };
+    EXPECT_EQ(at(filled, 15, 15), 220);
+    EXPECT_EQ(at(filled, 25, 15), 0) << "the fill keeps to the selection";
+    ASSERT_TRUE(d.undo());
+    EXPECT_EQ(layerPixels(2, 60, 40), before);
+
+    selectWand(45, 5, 10);  // the empty part of the top layer around the square
+    ORV_ClearMasked(0, 255, 0, 255);
+    const auto wand = layerPixels(2, 60, 40);
+    EXPECT_GE(wand[(5 * 60 + 45) * 4 + 1], 250);  // the wand selects at 65280 of 65535
+    EXPECT_EQ(wand[(20 * 60 + 20) * 4 + 1], 0) << "the square was not selected";
+    selectAll();
+    EXPECT_FALSE(hasSelection());
+    EXPECT_EQ(ORV_GetMask64(20, 20), 0) << "everything selected again";
 }

@@ -13,9 +13,12 @@ int32_t engineTolerance(int32_t percent) { return std::clamp(percent, 0, 100) * 
 
 bool selectionShown = false;
 
+// The mask is set from a grey where black selects: white protects everything.
+constexpr int32_t kGreySelected = 0, kGreyProtected = 65535;
+
 // A new selection starts with everything protected; the makers select their pixels.
 void startSelection() {
-    ORV_ClearMask(0, 0, 0);
+    ORV_ClearMask(kGreyProtected, kGreyProtected, kGreyProtected);
     ORV_EnableMask(1);
     // Protected parts shown under a light tint (full strength: not the default half).
     ORV_SetMaskOptions(96, 128, 255, 96, 128, 255, 0);
@@ -51,7 +54,7 @@ void selectRectangle(const Rect& r) {
 }
 
 void selectAll() {
-    ORV_ClearMask(65535, 65535, 65535);
+    ORV_ClearMask(kGreySelected, kGreySelected, kGreySelected);
     ORV_DisplayMask(0);
     selectionShown = false;
     ORV_SaveUndoBuffer(0, 1);

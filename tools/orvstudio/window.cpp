@@ -626,6 +626,13 @@ void offerRecovery(Studio& s) {
     reply(s, "recovery offered");
 }
 
+// The engine notices display and settings changes (a new screen depth, a resumed session); the
+// window then composites its page again.
+gboolean displayWatch(gpointer p) {
+    if (ORV_IsDisplayChanged()) redrawAll(of(p));
+    return G_SOURCE_CONTINUE;
+}
+
 gboolean firstShown(gpointer p) {
     Studio& s = of(p);
     reply(s, "ready");
@@ -830,6 +837,7 @@ void buildWindow(Studio& s) {
     documentReplaced(s);
     syncTools(s);
     g_timeout_add_seconds(static_cast<guint>(std::max(1, s.options.autosaveSeconds)), autosaveTick, &s);
+    g_timeout_add_seconds(1, displayWatch, &s);
     g_unix_signal_add(SIGTERM, terminated, &s);
     g_unix_signal_add(SIGINT, terminated, &s);
     startControl(s);
