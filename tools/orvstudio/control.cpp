@@ -3,7 +3,7 @@
 // call the same actions as the menus, keys and panels; the tests use them where pointing at
 // a widget would be fragile, and to read back what the window shows.
 //   new W H | zoom-one | fit | undo | redo | add-layer | select-layer I
-//   layer-mode I NAME... | effect NAME... | save PATH | open PATH | layers | where
+//   layer-mode I NAME... | effect NAME... | effect-dialog NAME... | save PATH | open PATH | layers | where
 //   dump-page PATH | answer-recovery yes|no | quit
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,6 +70,11 @@ void run(Studio& s, const std::string& line) {
         const EffectEntry* e = s.effects.find(name);
         if (!e) return fail("no effect \"" + name + "\"");
         applyEffect(s, name, startValues(*e)) ? ok() : fail("the effect did not run");
+    } else if (cmd == "effect-dialog") {
+        const std::string name = rest(in);
+        if (!s.effects.find(name)) return fail("no effect \"" + name + "\"");
+        openEffectDialog(s, name);
+        s.effectDialog ? ok() : fail("the dialog did not open");
     } else if (cmd == "save") {
         savePath(s, rest(in)) ? ok() : fail(gtk_label_get_text(GTK_LABEL(s.status)));
     } else if (cmd == "open") {

@@ -130,21 +130,16 @@ void Document::setLayer(int index, const Layer& layer) {
     modified_ = true;
 }
 
-bool Document::undo() {
-    if (!ORV_CanUndo()) return false;
-    ORV_Undo();
+bool Document::historyStep(bool back) {
+    if (!(back ? ORV_CanUndo() : ORV_CanRedo())) return false;
+    back ? ORV_Undo() : ORV_Redo();
     current_ = std::clamp(ORV_GetLayerNum() - 1, 0, static_cast<int>(layers_.size()) - 1);
     modified_ = true;
     return true;
 }
 
-bool Document::redo() {
-    if (!ORV_CanRedo()) return false;
-    ORV_Redo();
-    current_ = std::clamp(ORV_GetLayerNum() - 1, 0, static_cast<int>(layers_.size()) - 1);
-    modified_ = true;
-    return true;
-}
+bool Document::undo() { return historyStep(true); }
+bool Document::redo() { return historyStep(false); }
 
 void Document::saved(const std::string& path) {
     path_ = path;

@@ -74,6 +74,7 @@ private:
     void restack();  // after slots moved: options of every layer, current layer, history forgotten
     bool swapWithAbove(int index);
     bool insertAboveCurrent(bool copy);
+    bool historyStep(bool back);
 
     int32_t width_ = 0, height_ = 0;
     std::vector<Layer> layers_;

@@ -64,6 +64,8 @@ void addRange(DialogState* d, GtkGrid* grid, int row, const EffectSetting& set, 
                          d);
     } else if (set.slot == Slot::Colour || set.kind == "colour") {
         w = gtk_color_button_new();
+        const GdkRGBA start = {d->values.rgb[0] / 255.f, d->values.rgb[1] / 255.f, d->values.rgb[2] / 255.f, 1.f};
+        gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(w), &start);
         g_signal_connect(w, "color-set", G_CALLBACK(+[](GtkColorButton* b, gpointer p) {
                              auto* d = static_cast<DialogState*>(p);
                              GdkRGBA c;

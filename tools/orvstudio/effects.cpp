@@ -47,10 +47,14 @@ double number(JsonObject* o, const char* key, double fallback) {
     return t == G_TYPE_DOUBLE || t == G_TYPE_INT64 ? json_node_get_double(n) : fallback;
 }
 
-JsonArray* arrayMember(JsonObject* o, const char* key) {
-    return o && json_object_has_member(o, key) && JSON_NODE_HOLDS_ARRAY(json_object_get_member(o, key))
-               ? json_object_get_array_member(o, key)
-               : nullptr;
+// The objects of the array member `key` of o; other elements (and a missing member) give none.
+std::vector<JsonObject*> objectsIn(JsonObject* o, const char* key) {
+    std::vector<JsonObject*> v;
+    if (!o || !json_object_has_member(o, key) || !JSON_NODE_HOLDS_ARRAY(json_object_get_member(o, key))) return v;
+    JsonArray* a = json_object_get_array_member(o, key);
+    for (guint i = 0; i < json_array_get_length(a); ++i)
+        if (JsonNode* n = json_array_get_element(a, i); JSON_NODE_HOLDS_OBJECT(n)) v.push_back(json_node_get_object(n));
+    return v;
 }
 
 // The named settings of the file, by effect name; empty when the file is missing or unreadable.
@@ -60,19 +64,11 @@ std::map<std::string, EffectEntry> readSettingsFile(const std::string& path) {
     if (json_parser_load_from_file(parser, path.c_str(), nullptr)) {
         JsonNode* root = json_parser_get_root(parser);
         JsonObject* top = root && JSON_NODE_HOLDS_OBJECT(root) ? json_node_get_object(root) : nullptr;
-        JsonArray* effects = arrayMember(top, "effects");
-        for (guint i = 0; effects && i < json_array_get_length(effects); ++i) {
-            JsonNode* en = json_array_get_element(effects, i);
-            if (!JSON_NODE_HOLDS_OBJECT(en)) continue;
-            JsonObject* eo = json_node_get_object(en);
+        for (JsonObject* eo : objectsIn(top, "effects")) {
             EffectEntry e;
             e.name = text(eo, "name");
             e.family = text(eo, "family");
-            JsonArray* settings = arrayMember(eo, "settings");
-            for (guint k = 0; settings && k < json_array_get_length(settings); ++k) {
-                JsonNode* sn = json_array_get_element(settings, k);
-                if (!JSON_NODE_HOLDS_OBJECT(sn)) continue;
-                JsonObject* so = json_node_get_object(sn);
+            for (JsonObject* so : objectsIn(eo, "settings")) {
                 EffectSetting s;
                 if (!parseSlot(text(so, "slot"), s)) continue;
                 s.id = text(so, "id");
