@@ -28,6 +28,8 @@ constexpr const char* kNamespace = "urn:orvcore:openraster";
 constexpr const char* kPrefix = "orvcore";
 constexpr int kMaxLayers = 62;  // slots 2..63 of the engine's page
 constexpr int kMaxDepth = 64;   // groups nested deeper are refused, not followed
+constexpr zip_uint64_t kMaxStackXml = 16u << 20;
+constexpr zip_uint64_t kMaxLayerFile = 256u << 20;
 
 // Blend modes that other programs draw the same way, with their composite-op. Every other
 // mode is written as src-over, which every reader draws, with the mode itself in our own
@@ -208,7 +210,7 @@ struct StackReader {
         l.group = group;
         const std::string src = trimmed(n.attribute("src").value());
         std::string bytes;
-        if (src.empty() || !readEntry(zip, src, bytes, 256u << 20)) {
+        if (src.empty() || !readEntry(zip, src, bytes, kMaxLayerFile)) {
             error = "cannot read '" + path + "': layer '" + l.name + "' has no readable image '" + src + "'";
             return false;
         }
@@ -403,8 +405,14 @@ bool readOpenRaster(const std::string& path, int32_t& w, int32_t& h, std::vector
         ~Closer() { zip_close(z); }
     } closer{z};
     std::string stack;
-    if (!readEntry(z, "stack.xml", stack, 16u << 20)) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, "stack.xml", 0, &st) != 0) {
         error = "cannot read '" + path + "': no stack.xml (not an OpenRaster file?)";
+        return false;
+    }
+    if (!readEntry(z, "stack.xml", stack, kMaxStackXml)) {
+        error = "cannot read '" + path + "': stack.xml is damaged or larger than 16 MiB";
         return false;
     }
     // A plain XML reader: no document type is loaded and no entity of the document's own is
@@ -425,8 +433,13 @@ bool readOpenRaster(const std::string& path, int32_t& w, int32_t& h, std::vector
     }
     const pugi::xml_node root = image.child("stack");
     StackReader reader{z, path, prefixFor(image) + ":blend-mode", {}, {}};
-    if (!reader.readStack(root, nullptr, 0, 0, 0)) {
-        error = reader.error;
+    try {
+        if (!reader.readStack(root, nullptr, 0, 0, 0)) {
+            error = reader.error;
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        error = "cannot read '" + path + "': its layers do not fit in memory";
         return false;
     }
     if (reader.topFirst.empty()) {

@@ -7,8 +7,9 @@
 //   writeOpenRaster       the page's layers (as the host describes them) into a file;
 //   readOpenRaster        a file into a list of layers, bottom first, with their pixels;
 //   loadOpenRasterLayers  such a list onto the engine's page, one slot per layer.
-// Every step returns false with a one-line reason in `error` and leaves what it was given as it
-// was: a failed write leaves no file behind and an existing file untouched.
+// Every step returns false with a one-line reason in `error`. A failed write leaves no file
+// behind and an existing file untouched; a failed read leaves the outputs untouched; a failed
+// load may leave the slots from its first one up half made (the page is the caller's to drop).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "page.h"
 
 #include <algorithm>
+#include <new>
 
 #include "orvcore.h"
 
@@ -8,11 +9,17 @@ namespace hostkit {
 
 bool readImageFile(const std::string& path, Image& image) {
     if (!ORV_ReadFromFile(path.c_str())) return false;
-    image.width = ORV_GetNewRGBAWidth();
-    image.height = ORV_GetNewRGBAHeight();
-    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
-    ORV_GetNewRGBA32(image.rgba.data());
+    const int32_t w = ORV_GetNewRGBAWidth(), h = ORV_GetNewRGBAHeight();
+    std::vector<uint8_t> rgba;
+    try {
+        rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    } catch (const std::bad_alloc&) {
+        ORV_DeleteNewRGBA();
+        return false;
+    }
+    ORV_GetNewRGBA32(rgba.data());
     ORV_DeleteNewRGBA();
+    image = Image{w, h, std::move(rgba)};
     return true;
 }
 

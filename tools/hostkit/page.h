@@ -25,7 +25,8 @@ struct LayerInfo {
 };
 
 // Reads an image file through the engine's readers (the loaded-image buffer is emptied again).
-// False when the engine cannot read it; the reason is for the caller to find out.
+// False, with `image` untouched, when the engine cannot read it or the picture does not fit in
+// memory; the reason is for the caller to find out.
 bool readImageFile(const std::string& path, Image& image);
 
 // Makes the layer in `slot` of the width x height page anew, sets its options from `info` and
