@@ -65,7 +65,13 @@ bool openFile(const std::string& path, Document& doc, std::string& error) {
         if (!fresh.create(w, h, white, error)) return false;
         ORV_DeleteLayer(2);  // the stack comes from the file
         std::vector<hostkit::LayerInfo> made;
-        if (!hostkit::loadOpenRasterLayers(ora, 1, w, h, made, error)) return false;
+        if (!hostkit::loadOpenRasterLayers(ora, 1, w, h, made, error)) {
+            // The old page is gone and the new one half made: the document becomes a blank
+            // page of the file's size, so what the window shows and the engine holds agree.
+            std::string ignored;
+            if (fresh.create(w, h, white, ignored)) doc = fresh;
+            return false;
+        }
         std::vector<Layer> layers;
         for (const hostkit::LayerInfo& m : made) {
             if (m.slot != Document::slotOf(static_cast<int>(layers.size()))) {

@@ -14,7 +14,8 @@ const std::vector<std::string>& saveExtensions();
 bool isLayeredPath(const std::string& path);
 
 // Replaces the document by the file's page: an OpenRaster file's layers, or a picture as the
-// background with an empty layer above it. The document is unchanged on failure.
+// background with an empty layer above it. A file that cannot be read leaves the document; one
+// whose layers cannot all be made (memory) leaves a blank page of its size.
 bool openFile(const std::string& path, Document& doc, std::string& error);
 // Writes the page; on success the document counts as saved to path.
 bool saveFile(const std::string& path, Document& doc, std::string& error);
