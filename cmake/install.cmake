@@ -13,3 +13,8 @@ set_target_properties(orvpaint PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INST
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/data_folder.cpp PROPERTIES COMPILE_DEFINITIONS
   "ORV_INSTALL_DATADIR=\"${CMAKE_INSTALL_FULL_DATADIR}/orvcore\";ORV_SOURCE_DATADIR=\"${CMAKE_SOURCE_DIR}/data\"")
 target_link_libraries(orvcore_obj PUBLIC ${CMAKE_DL_LIBS})
+if(TARGET orvstudio)
+  install(TARGETS orvstudio RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_target_properties(orvstudio PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/orvstudio.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the engine and runs orvpaint, the command-line host that drives the engine through
-# its exported interface. With no arguments it paints the built-in demo into demo.png in the
+# its exported interface; `run.sh studio [FILE]` builds and opens orvstudio, the painting
+# window, instead (build/tools/orvstudio/orvstudio). With no arguments it paints the built-in demo into demo.png in the
 # current folder; any arguments are passed to orvpaint (e.g. play my.srp -o out.png), and
 # paths are taken from the folder you run this in. The program itself is
 # build/tools/orvpaint/orvpaint (or `orvpaint` after `cmake --install build`).
@@ -25,11 +26,17 @@ step "checking the Debian packages (scripts/setup.sh)"
 quiet bash "$root/scripts/setup.sh"
 step "configuring the build in $root/build"
 quiet cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-step "building orvpaint"
+target=orvpaint
+if [ "${1:-}" = studio ]; then target=orvstudio; shift; fi
+step "building $target"
 if [ -t 2 ]; then
-  cmake --build "$root/build" --target orvpaint >&2 || { step "the build failed (errors above)"; exit 1; }
+  cmake --build "$root/build" --target "$target" >&2 || { step "the build failed (errors above)"; exit 1; }
 else
-  quiet cmake --build "$root/build" --target orvpaint
+  quiet cmake --build "$root/build" --target "$target"
+fi
+if [ "$target" = orvstudio ]; then
+  step "running: orvstudio $*"
+  exec "$root/build/tools/orvstudio/orvstudio" "$@"
 fi
 if [ $# -eq 0 ]; then set -- demo -o demo.png; fi
 step "running: orvpaint $*"

@@ -20,6 +20,10 @@ PKGS=(
   mypaint
   imagemagick netpbm  # peers the reading-matrix test compares file reading and `orvpaint info` with
   clang libclang-rt-14-dev
+  # orvstudio, the painting window: GTK 4 and json-glib (the effects' named settings)
+  libgtk-4-dev libjson-glib-dev
+  # orvstudio's window tests: pointer and keys under Xvfb, screenshots
+  xdotool imagemagick
 )
 missing=()
 for p in "${PKGS[@]}"; do

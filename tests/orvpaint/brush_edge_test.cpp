@@ -13,6 +13,7 @@
 #include "player.h"
 
 using namespace orvpaint;
+using namespace brushkit;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "player.h"
 
 using namespace orvpaint;
+using namespace brushkit;
 
 namespace {
 

@@ -127,8 +127,8 @@ int cmdPlay(const std::vector<std::string>& args) {
             "  --dpi N         resolution written into the picture (default 72)\n"
             "  --quality Q     JPEG quality 1..100 for a .jpg output\n"
             "Brushes for SelectBrush (number or name, size or 0, opacity or 0):\n");
-        for (int i = 0; i < brushCount(); ++i)
-            std::printf("  %d  %s\n", i, brushPreset(i)->name.c_str());
+        for (int i = 0; i < brushkit::brushCount(); ++i)
+            std::printf("  %d  %s\n", i, brushkit::brushPreset(i)->name.c_str());
         return 0;
     }
     PlayOptions opt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brush_file.h"
+#include "brush_tool.h"
 #include "brushes.h"
 #include "cli.h"
 #include "effect_runner.h"
@@ -17,12 +18,17 @@
 
 namespace orvpaint {
 
+using brushkit::BrushLibrary;
+using brushkit::BrushPreset;
+using brushkit::brushPreset;
+using brushkit::dabSoftness;
+using brushkit::kMaxBrush;
+using brushkit::PicturePickup;
+
 namespace {
 
 constexpr int32_t kMaxSide = 10000;
 constexpr double kMaxCoord = 1e6;
-// The largest brush: the engine's widest dab footprint (its brush buffers are made for it).
-constexpr int32_t kMaxBrush = 999;
 
 std::string at(const Record& r, const std::string& what) { return std::to_string(r.line) + ": " + what; }
 
@@ -64,8 +70,8 @@ private:
     PicturePickup picture_;
     uint32_t color_[3] = {0, 0, 0};
     int32_t layer_ = 2;
-    bool inStroke_ = false, havePrev_ = false;
-    double prevX_ = 0, prevY_ = 0, carry_ = 0;
+    bool inStroke_ = false;
+    brushkit::DabWalk walk_;
     int32_t width_ = 0, height_ = 0;
 
     bool makePage(std::string& error) {
@@ -110,25 +116,17 @@ private:
     // anti-aliased rim of a full-size dab (dabs of other sizes re-make it, see dab()).
     void applyBrush() { applyBrush(dabSoftness(*brush_, size_, size_)); }
     void applyBrush(uint8_t edge) {
-        const BrushPreset& b = *brush_;
         edge_ = edge;
-        ORV_SetSize(size_);
-        ORV_SetTool(1.0f, b.gritCellSize, b.gritCellThreshold, b.gritPixelThreshold, edge, b.colorVary,
-                    b.gritRepeat, b.blendStrength, b.blendPrimary, b.remix, 0, 0, 0, b.paper.c_str(), b.shape.c_str(), b.shapeAngle);
-        ORV_SetMixMode(b.mixMode, b.mixAmount);
-        ORV_SetDensity(b.gritCellSize ? std::min(density_, b.density) : density_);
-        ORV_SetAlpha(b.usePaintLayer ? 100 : opacity_);
+        brushkit::applyTool(*brush_, size_, opacity_, density_, edge);
         applyImageBrush(imageBrush_);
     }
 
     void dab(double x, double y, double pressure) {
         const BrushPreset& b = *brush_;
-        pressure = std::clamp(pressure <= 0 ? 1.0 : pressure, 0.0, 1.0);
-        const int32_t dabSize = std::max(1, static_cast<int32_t>(std::lround(size_ * b.sizePressure.at(pressure))));
-        if (dabSoftness(b, size_, dabSize) != edge_) applyBrush(dabSoftness(b, size_, dabSize));
-        ORV_SetScaleSize(dabSize);
-        const int32_t base = b.usePaintLayer ? 100 : opacity_;
-        ORV_SetAlpha(std::max(1, static_cast<int32_t>(base * b.opacityPressure.at(pressure))));
+        const brushkit::DabSetting d = brushkit::dabSetting(b, size_, opacity_, pressure);
+        if (dabSoftness(b, size_, d.size) != edge_) applyBrush(dabSoftness(b, size_, d.size));
+        ORV_SetScaleSize(d.size);
+        ORV_SetAlpha(d.opacity);
         const int32_t ix = static_cast<int32_t>(std::floor(x)), iy = static_cast<int32_t>(std::floor(y));
         if (imageBrush_.active) imageBrushDab(imageBrush_);
         // Pickup from the layer painted on, or from the whole picture so an empty layer smears it.
@@ -141,26 +139,13 @@ private:
 
     // Dabs along the segment from the previous position, at the brush's spacing.
     void moveTo(double x, double y, double pressure) {
-        if (!havePrev_) {
-            dab(x, y, pressure);
-            prevX_ = x, prevY_ = y, havePrev_ = true, carry_ = 0;
-            return;
-        }
-        const double step = std::max(1.0, size_ * static_cast<double>(brush_->spacing));
-        const double dx = x - prevX_, dy = y - prevY_, len = std::hypot(dx, dy);
-        double t = step - carry_;
-        while (t <= len) {
-            dab(prevX_ + dx * t / len, prevY_ + dy * t / len, pressure);
-            t += step;
-        }
-        carry_ = len - (t - step);
-        prevX_ = x, prevY_ = y;
+        walk_.moveTo(x, y, brushkit::dabStep(*brush_, size_), [&](double px, double py) { dab(px, py, pressure); });
     }
 
     void beginStroke() {
         if (inStroke_) endStroke();
         inStroke_ = true;
-        havePrev_ = false;
+        walk_.reset();
         if (brush_->usePaintLayer) {
             ORV_CreatePaintLayer(opacity_, "Normal");
             ORV_ClearPaintLayer();
@@ -170,7 +155,7 @@ private:
     void endStroke() {
         if (!inStroke_) return;
         inStroke_ = false;
-        havePrev_ = false;
+        walk_.reset();
         if (brush_->usePaintLayer) {
             ORV_MergePaintLayer(layer_);
             ORV_DeletePaintLayer();

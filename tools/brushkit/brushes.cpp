@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvpaint {
+namespace brushkit {
 
 namespace {
 
@@ -82,4 +82,4 @@ uint8_t dabSoftness(const BrushPreset& b, int32_t brushSize, int32_t dabSize) {
     return rimSoftness(b.edgeSoftness, b.colorVary != 0 || b.gritCellSize != 0 ? brushSize : dabSize);
 }
 
-}  // namespace orvpaint
+}  // namespace brushkit

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace orvpaint {
+namespace brushkit {
 
 namespace {
 
@@ -263,4 +263,4 @@ bool BrushLibrary::load(const std::string& path, std::string& error) {
     return true;
 }
 
-}  // namespace orvpaint
+}  // namespace brushkit

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvpaint {
+namespace brushkit {
 
 class PicturePickup {
 public:
@@ -16,4 +16,4 @@ private:
     std::vector<uint16_t> picture_, window_;
 };
 
-}  // namespace orvpaint
+}  // namespace brushkit

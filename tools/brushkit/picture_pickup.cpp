@@ -4,7 +4,7 @@
 
 #include "orvcore.h"
 
-namespace orvpaint {
+namespace brushkit {
 
 void PicturePickup::load(int32_t x, int32_t y, int32_t size, int32_t pageW, int32_t pageH) {
     picture_.resize(static_cast<size_t>(pageW) * pageH * 4);
@@ -21,4 +21,4 @@ void PicturePickup::load(int32_t x, int32_t y, int32_t size, int32_t pageW, int3
     ORV_DoCopyBlendBuffer(x, y, picture_.data(), 40, 0);
 }
 
-}  // namespace orvpaint
+}  // namespace brushkit

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace orvpaint {
+namespace brushkit {
 
 // A piecewise-linear map from pen pressure 0..1 to a factor 0..1 through points of rising
 // pressure; beyond the first and last point the factor stays level. No points: always 1.
@@ -55,4 +55,4 @@ uint8_t rimSoftness(uint8_t own, int32_t dabSize);
 // therefore keep the rim of their full size through a stroke, so their dabs stay random.
 uint8_t dabSoftness(const BrushPreset& b, int32_t brushSize, int32_t dabSize);
 
-}  // namespace orvpaint
+}  // namespace brushkit

@@ -1,4 +1,4 @@
-// Brushes as data: the brush file format read by orvpaint (documented in docs/orvpaint.md).
+// Brushes as data: the brush file format read by the hosts (documented in docs/orvpaint.md).
 #pragma once
 #include <deque>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "brushes.h"
 
-namespace orvpaint {
+namespace brushkit {
 
 // Reads every brush section of a brush file into out (in file order). Paths of shapes and
 // paper grains are taken relative to the file's folder and must name readable files. On a
@@ -35,4 +35,4 @@ private:
     std::deque<BrushPreset> loaded_;
 };
 
-}  // namespace orvpaint
+}  // namespace brushkit
