@@ -92,6 +92,9 @@ constexpr Dashes kDashes[] = {
 };
 
 constexpr size_t kMaxSavedStates = 4096;
+// Longer styled lines (a window mapping a few units onto thousands of pixels) draw solid
+// rather than as millions of dashes.
+constexpr double kMaxDashedLength = 1 << 20;
 constexpr double kMaxFontPixels = 4096;
 constexpr double kDefaultFontPixels = 16;
 
@@ -536,6 +539,25 @@ private:
         cairo_pattern_destroy(pattern);
     }
 
+    // The length of the current path's lines and flattened curves, in pixels.
+    double pathLength() {
+        cairo_path_t* path = cairo_copy_path_flat(cr_);
+        double length = 0, x = 0, y = 0, startX = 0, startY = 0;
+        for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t& d = path->data[i];
+            if (d.header.type == CAIRO_PATH_MOVE_TO) {
+                x = startX = path->data[i + 1].point.x, y = startY = path->data[i + 1].point.y;
+            } else if (d.header.type == CAIRO_PATH_LINE_TO || d.header.type == CAIRO_PATH_CLOSE_PATH) {
+                const double nx = d.header.type == CAIRO_PATH_LINE_TO ? path->data[i + 1].point.x : startX;
+                const double ny = d.header.type == CAIRO_PATH_LINE_TO ? path->data[i + 1].point.y : startY;
+                length += std::hypot(nx - x, ny - y);
+                x = nx, y = ny;
+            }
+        }
+        cairo_path_destroy(path);
+        return length;
+    }
+
     // Strokes the current path with the pen and clears it. Styled pens leave gaps, which the
     // opaque background mode fills with the background colour.
     void strokePath() {
@@ -565,7 +587,7 @@ private:
                                                                                                : CAIRO_LINE_JOIN_ROUND);
         const Dashes* dashes = nullptr;
         for (const Dashes& d : kDashes)
-            if (d.style == style && std::abs(pen.width) <= 1) dashes = &d;
+            if (d.style == style && std::abs(pen.width) <= 1 && pathLength() <= kMaxDashedLength) dashes = &d;
         if (dashes) {
             cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
             if (dc_.opaqueBackground) {
