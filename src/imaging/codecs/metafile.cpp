@@ -284,9 +284,12 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     // As for enhanced metafiles: bitmap records alone are copied, anything else is drawn.
     if (vector) {
         if (!ended || vectorRefused) return false;
-        // The drawing starts in the placeable box's window (or, without one, the window the
-        // records end with) and follows the window records as they come.
-        if (!placeable) frame.orgX = orgX, frame.orgY = orgY, frame.extX = extX, frame.extY = extY;
+        // The drawing starts in the placeable box's window (or, without a usable one, the
+        // window the records end with) and follows the window records as they come.
+        if (!placeable || frame.extX == 0 || frame.extY == 0) {
+            frame.orgX = orgX, frame.orgY = orgY;
+            frame.extX = extX, frame.extY = extY;
+        }
         return drawVector(boxW, boxH, in.size, background, out,
                           [&](RgbaImage& canvas) { return drawWmf(in, frame, canvas); });
     }
