@@ -224,7 +224,8 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     std::vector<Blit> blits;
     frame.recordsAt = headerAt + 18;
     {
-        ByteReader objects(in.data + headerAt + 10, 2);
+        ByteReader objects(in);
+        objects.seek(headerAt + 10);  // the header's object count; 0 when the file is shorter
         frame.objects = objects.le16();
     }
     bool vector = false, ended = false;
