@@ -35,13 +35,12 @@ pkg_check_modules(XEXT REQUIRED IMPORTED_TARGET xext)
 list(APPEND ORV_LIBS PkgConfig::XEXT)
 
 # Vector metafiles: enhanced metafiles become SVG through libemf2svg (no pkg-config file in
-# Debian), Windows metafiles through libwmf's SVG device; librsvg draws the SVG with cairo.
-# Only src/imaging/codecs uses them, behind our own types.
+# Debian), which librsvg draws with cairo; Windows-metafile records are drawn with cairo
+# directly. Only src/imaging/codecs uses them, behind our own types.
 find_path(EMF2SVG_INCLUDE_DIR emf2svg.h REQUIRED)
 find_library(EMF2SVG_LIB emf2svg REQUIRED)
 add_library(orv_emf2svg INTERFACE)
 target_include_directories(orv_emf2svg SYSTEM INTERFACE ${EMF2SVG_INCLUDE_DIR})
 target_link_libraries(orv_emf2svg INTERFACE ${EMF2SVG_LIB})
-pkg_check_modules(LIBWMF REQUIRED IMPORTED_TARGET libwmf)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
-list(APPEND ORV_LIBS orv_emf2svg PkgConfig::LIBWMF PkgConfig::RSVG)
+list(APPEND ORV_LIBS orv_emf2svg PkgConfig::RSVG)

@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to both metafile renderers, which hand vector records to the EMF and
-// WMF converters and draw their SVG. Any crash, hang, leak, or an image that is not opaque
-// or not of its stated size, is a finding.
+// Feeds arbitrary bytes to both metafile renderers: enhanced metafiles go through the EMF
+// converter and its SVG, Windows metafiles through the record player. Any crash, hang, leak,
+// or an image that is not opaque or not of its stated size, is a finding.
 #include <cstddef>
 #include <cstdint>
 

@@ -9,7 +9,7 @@ PKGS=(
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev
   liblua5.1-0-dev
   libopencv-core-dev libopencv-imgproc-dev
-  libzip-dev libemf2svg-dev librsvg2-dev libcairo2-dev libwmf-dev
+  libzip-dev libemf2svg-dev librsvg2-dev libcairo2-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libx11-dev libxext-dev libxfixes-dev libsane-dev
   qpdf poppler-utils ffmpeg xclip xvfb xauth sane-utils

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,13 @@ struct Bytes {
     ByteSpan span() const { return {b.data(), b.size()}; }
 };
 
-// Enhanced metafile: the header (bounds inclusive, a 96 dpi reference device), records of
-// 32-bit parameters, the end record; close() fills in the total size.
+// Enhanced metafile: the header (bounds inclusive, the frame around them, a 96 dpi reference
+// device), records of 32-bit parameters, the end record; close() fills in the total size.
 struct Emf : Bytes {
     Emf(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        for (uint32_t v : {1u, 88u, uint32_t(left), uint32_t(top), uint32_t(right), uint32_t(bottom), 0u, 0u,
-                           uint32_t((right - left + 1) * 2540 / 96), uint32_t((bottom - top + 1) * 2540 / 96),
+        for (uint32_t v : {1u, 88u, uint32_t(left), uint32_t(top), uint32_t(right), uint32_t(bottom),
+                           uint32_t(left * 2540 / 96), uint32_t(top * 2540 / 96), uint32_t((right + 1) * 2540 / 96),
+                           uint32_t((bottom + 1) * 2540 / 96),
                            0x464D4520u, 0x10000u, 0u, 0u})
             u32(v);
         u16(8), u16(0);  // handles
@@ -231,6 +233,45 @@ TEST(MetafileDrawing, WindowsWindowExtentAndOrigin) {
     EXPECT_EQ(img.width, 80);
     EXPECT_EQ(img.height, 60);
     expectPixels(img, {{60, 45, kBlue}, {45, 33, kBlue}, {77, 57, kBlue}, {20, 45, kGreen}, {60, 20, kGreen}});
+}
+
+// Hatch gaps take the background colour only in the opaque background mode; a clip set
+// inside a saved state ends when the state is restored.
+TEST(MetafileDrawing, WindowsHatchesBackgroundModeAndSavedClip) {
+    Wmf w(true, 640, 480, 960);  // 64 x 48 pixels
+    w.window(0, 0, 640, 480)
+        .rec(0x02FC, {2, 0, 0xFF, 4})  // blue cross hatch in slot 0
+        .rec(0x012D, {0})
+        .rec(0x02FA, {5, 0, 0, 0, 0})  // null pen in slot 1
+        .rec(0x012D, {1})
+        .rec(0x0102, {2})                // opaque
+        .rec(0x0201, {0xFFFF - 0x10000, 0})  // yellow background
+        .rec(0x041B, {240, 320, 0, 0})
+        .rec(0x0102, {1})  // transparent
+        .rec(0x041B, {240, 640, 0, 320})
+        .rec(0x01F0, {0})
+        .brush(0, kRed)
+        .rec(0x001E, {})
+        .rec(0x0416, {480, 320, 240, 0})  // clip to the bottom-left quarter
+        .rec(0x041B, {480, 640, 240, 0})
+        .rec(0x0127, {-1})
+        .rec(0x041B, {480, 640, 440, 600})
+        .close();
+    RgbaImage img;
+    ASSERT_TRUE(readImage(w.span(), kGreen, img));
+    ASSERT_EQ(img.width, 64);
+    auto colours = [&](int x0, int x1) {
+        std::set<uint32_t> seen;
+        for (int y = 2; y < 22; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* px = img.row(y) + size_t(x) * 4;
+                seen.insert(px[0] | px[1] << 8 | px[2] << 16);
+            }
+        return seen;
+    };
+    EXPECT_EQ(colours(2, 30), (std::set<uint32_t>{kBlue, 0x00FFFF}));
+    EXPECT_EQ(colours(34, 62), (std::set<uint32_t>{kBlue, kGreen}));
+    expectPixels(img, {{10, 35, kRed}, {45, 35, kGreen}, {62, 46, kRed}});
 }
 
 // Truncations, damaged records and absurd frames are refused, the output left alone.

@@ -1,10 +1,13 @@
 #include "imaging/codecs/metafile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "imaging/codecs/metafile_dib.h"
 #include "imaging/codecs/metafile_vector.h"
+#include "imaging/codecs/metafile_wmf.h"
 #include "imaging/codecs/svg_raster.h"
 
 namespace orv {
@@ -17,22 +20,6 @@ enum : uint32_t {
     kEmrSetDiBitsToDevice = 80,
     kEmrStretchDiBits = 81,
 };
-enum : uint16_t {
-    kWmfSetMapMode = 0x0103,
-    kWmfSetWindowOrg = 0x020B,
-    kWmfSetWindowExt = 0x020C,
-    kWmfSetViewportOrg = 0x020D,
-    kWmfSetViewportExt = 0x020E,
-    kWmfOffsetWindowOrg = 0x020F,
-    kWmfOffsetViewportOrg = 0x0211,
-    kWmfScaleWindowExt = 0x0410,
-    kWmfScaleViewportExt = 0x0412,
-    kWmfDibCreatePatternBrush = 0x0142,
-    kWmfDibBitBlt = 0x0940,
-    kWmfSetDiBitsToDevice = 0x0D33,
-    kWmfDibStretchBlt = 0x0B41,
-    kWmfStretchDib = 0x0F43,
-};
 
 // Every metafile canvas stays below this many pixels on a side.
 constexpr int32_t kMaxCanvasSide = 16384;
@@ -41,54 +28,10 @@ constexpr int32_t kMaxCanvasSide = 16384;
 // header of a hundred bytes claiming a poster is refused as too large.
 constexpr uint64_t kMaxDrawnPixels = uint64_t(1) << 26;
 constexpr double kMaxDrawnPixelsPerByte = 65536.0;
-
-// A device-independent bitmap (info header, palette, bits) decoded through the BMP reader.
-bool decodeDib(ByteSpan bmi, ByteSpan bits, RgbaImage& out) {
-    if (bmi.size < 12 || bmi.size > (1u << 20) || bits.size > (size_t(1) << 31)) return false;
-    std::vector<uint8_t> file(14 + bmi.size + bits.size);
-    const uint32_t total = uint32_t(file.size()), offset = uint32_t(14 + bmi.size);
-    const uint8_t head[14] = {'B', 'M', uint8_t(total), uint8_t(total >> 8), uint8_t(total >> 16), uint8_t(total >> 24),
-                              0, 0, 0, 0, uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24)};
-    std::memcpy(file.data(), head, 14);
-    std::memcpy(file.data() + 14, bmi.data, bmi.size);
-    if (bits.size) std::memcpy(file.data() + offset, bits.data, bits.size);
-    ImageHeader h;
-    return decodeBmp({file.data(), file.size()}, &out, h);
-}
-
-// True when a device-independent bitmap's info header is one the converters may be handed:
-// a known header size, 1 plane, a usual bit count, a palette of at most 256 entries (and no
-// more than the bytes hold), and a pixel count the bytes can carry (uncompressed rows must
-// fit in bitsAvailable; compressed ones may expand at most 4096 pixels per byte). The
-// converters allocate what a header claims before reading, so a few hostile bytes must not
-// claim gigabytes.
-bool dibLooksSound(ByteSpan info, size_t bitsAvailable) {
-    ByteReader h(info);
-    const uint32_t hsize = h.le32();
-    int64_t w = 0, ht = 0;
-    uint32_t planes = 0, bpp = 0, compression = 0, used = 0;
-    if (hsize == 12) {
-        w = h.le16(), ht = h.le16(), planes = h.le16(), bpp = h.le16();
-    } else if (hsize == 40 || hsize == 52 || hsize == 56 || hsize == 64 || hsize == 108 || hsize == 124) {
-        w = int32_t(h.le32()), ht = int32_t(h.le32()), planes = h.le16(), bpp = h.le16();
-        compression = h.le32();
-        h.skip(12);
-        used = h.le32();
-    } else {
-        return false;
-    }
-    if (!h.ok() || hsize > info.size || planes != 1 || w <= 0 || ht == 0 || ht == INT32_MIN) return false;
-    ht = std::abs(ht);
-    if (used > 256 || used > info.size / 4) return false;
-    if (bpp != 0 && bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-    if (uint64_t(w) * uint64_t(ht) > kMaxImagePixels) return false;
-    if (compression == 0 || compression == 3) {
-        if (bpp == 0) return false;
-        const uint64_t rowBytes = (uint64_t(w) * bpp + 31) / 32 * 4;
-        return rowBytes * uint64_t(ht) <= bitsAvailable;
-    }
-    return plausibleImageSize(w, ht, bitsAvailable, 4096.0);
-}
+// Metafile pictures are shown at 96 pixels per inch; enhanced-metafile frames are in
+// hundredths of a millimetre.
+constexpr int64_t kReferenceDpi = 96;
+constexpr int64_t kHundredthsMmPerInch = 2540;
 
 // Copies the source rectangle of a bitmap, scaled to the destination rectangle (nearest
 // pixel, negative sizes mirror), onto the canvas, clipped. Source pixels land opaque.
@@ -156,17 +99,16 @@ bool drawPlaced(std::vector<Placed>& placed, int64_t w, int64_t h, size_t fileSi
     return true;
 }
 
-// Renders vector records: the converter's SVG drawn over a canvas of the background colour.
-// The canvas stays opaque: the background is, and drawing only blends over it.
-template <typename ToSvg>
-bool drawVector(int64_t w, int64_t h, size_t fileSize, uint32_t background, RgbaImage& out, ToSvg toSvg) {
+// Renders vector records over a canvas of the background colour. The canvas stays opaque:
+// the background is, and drawing only blends over it.
+template <typename Draw>
+bool drawVector(int64_t w, int64_t h, size_t fileSize, uint32_t background, RgbaImage& out, Draw draw) {
     if (w <= 0 || h <= 0 || uint64_t(w) * uint64_t(h) > kMaxDrawnPixels ||
         !plausibleImageSize(w, h, fileSize, kMaxDrawnPixelsPerByte))
         return false;
     RgbaImage canvas;
     if (!newCanvas(canvas, w, h, background)) return false;
-    std::string svg;
-    if (!toSvg(int32_t(w), int32_t(h), svg) || !drawSvgOnto(svg, canvas)) return false;
+    if (!draw(canvas)) return false;
     out = std::move(canvas);
     return true;
 }
@@ -178,6 +120,10 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     if (r.le32() != kEmrHeader) return false;
     const uint32_t headerSize = r.le32();
     const int32_t left = int32_t(r.le32()), top = int32_t(r.le32()), right = int32_t(r.le32()), bottom = int32_t(r.le32());
+    int32_t frame[4];
+    for (int32_t& v : frame) v = int32_t(r.le32());
+    r.seek(72);
+    const int32_t devicePx[2] = {int32_t(r.le32()), int32_t(r.le32())}, deviceMm[2] = {int32_t(r.le32()), int32_t(r.le32())};
     if (!r.ok() || headerSize < 88 || headerSize > in.size || headerSize % 4) return false;
     std::vector<Placed> placed;
     uint64_t held = 0;  // decoded bitmap pixels kept until drawing
@@ -220,13 +166,29 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
         }
         at += size;
     }
-    const int64_t w = int64_t(right) - left + 1, h = int64_t(bottom) - top + 1;
-    // Files of bitmap records alone are copied pixel for pixel; anything else is drawn
-    // whole, bitmaps included, in record order. A drawing must be complete to its end record.
-    if (!vector) return drawPlaced(placed, w, h, in.size, background, out);
+    // The picture is the frame (0.01 mm) at the reference resolution of 96 pixels per inch,
+    // showing the frame's part of the device; a file without a usable frame or reference
+    // device shows its bounds at one pixel per device pixel.
+    const int64_t boundsW = int64_t(right) - left + 1, boundsH = int64_t(bottom) - top + 1;
+    int64_t w = boundsW, h = boundsH;
+    EmfView view{double(left), double(top), double(boundsW), double(boundsH)};
+    const int64_t frameW = int64_t(frame[2]) - frame[0], frameH = int64_t(frame[3]) - frame[1];
+    if (frameW > 0 && frameH > 0 && devicePx[0] > 0 && devicePx[1] > 0 && deviceMm[0] > 0 && deviceMm[1] > 0) {
+        w = std::llround(double(frameW) * kReferenceDpi / double(kHundredthsMmPerInch));
+        h = std::llround(double(frameH) * kReferenceDpi / double(kHundredthsMmPerInch));
+        const double perX = double(devicePx[0]) / (100.0 * deviceMm[0]), perY = double(devicePx[1]) / (100.0 * deviceMm[1]);
+        view = {frame[0] * perX, frame[1] * perY, frameW * perX, frameH * perY};
+    }
+    // Files of bitmap records alone, framed one pixel per device pixel, are copied pixel for
+    // pixel; anything else is drawn whole, bitmaps included, in record order. A drawing must
+    // be complete to its end record.
+    if (!vector && std::abs(w - boundsW) <= 1 && std::abs(h - boundsH) <= 1)
+        return drawPlaced(placed, boundsW, boundsH, in.size, background, out);
     if (!ended || vectorRefused) return false;
-    return drawVector(w, h, in.size, background, out,
-                      [&](int32_t, int32_t, std::string& svg) { return emfToSvg(in, svg); });
+    return drawVector(w, h, in.size, background, out, [&](RgbaImage& canvas) {
+        std::string svg;
+        return emfToSvg(in, view, canvas.width, canvas.height, svg) && drawSvgOnto(svg, canvas);
+    });
 }
 
 // Windows metafile: logical coordinates map onto the canvas through the window origin and
@@ -235,15 +197,18 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     ByteReader r(in);
     int64_t boxW = 0, boxH = 0;
     int32_t orgX = 0, orgY = 0, extX = 0, extY = 0;
-    if (r.le32() == 0x9AC6CDD7u) {
+    WmfFrame frame;
+    const bool placeable = r.le32() == 0x9AC6CDD7u;
+    if (placeable) {
         r.le16();
         int16_t l = int16_t(r.le16()), t = int16_t(r.le16()), rt = int16_t(r.le16()), b = int16_t(r.le16());
         uint16_t inch = r.le16();
         r.skip(6);
         if (!r.ok() || inch == 0) return false;
-        boxW = (int64_t(rt) - l) * 96 / inch;
-        boxH = (int64_t(b) - t) * 96 / inch;
+        boxW = (int64_t(rt) - l) * kReferenceDpi / inch;
+        boxH = (int64_t(b) - t) * kReferenceDpi / inch;
         orgX = l, orgY = t, extX = rt - l, extY = b - t;
+        frame.orgX = orgX, frame.orgY = orgY, frame.extX = extX, frame.extY = extY;
     } else {
         r.seek(0);
     }
@@ -251,16 +216,20 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     r.le16();
     const uint16_t headerWords = r.le16();
     if (!r.ok() || headerWords != 9) return false;
-    // Records first to find the window, then to draw.
+    // Records first to find the window and the bitmaps, then to draw.
     struct Blit {
         int32_t sx, sy, sw, sh, dx, dy, dw, dh;
         ByteSpan dib;
     };
     std::vector<Blit> blits;
-    WmfLayout layout;
-    layout.recordsAt = headerAt + 18;
+    frame.recordsAt = headerAt + 18;
+    {
+        ByteReader objects(in);
+        objects.seek(headerAt + 10);  // the header's object count; 0 when the file is shorter
+        frame.objects = objects.le16();
+    }
     bool vector = false, ended = false;
-    bool vectorRefused = false;  // a bitmap record the library must not be handed
+    bool vectorRefused = false;  // a bitmap whose header claims more than its bytes hold
     size_t at = headerAt + 18;
     while (at + 6 <= in.size) {
         ByteReader rec(in.data + at, in.size - at);
@@ -274,11 +243,6 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
         }
         ByteReader p(in.data + at + 6, size - 6);
         auto s16 = [&] { return int32_t(int16_t(p.le16())); };
-        const bool mapping = fn == kWmfSetMapMode || fn == kWmfSetWindowOrg || fn == kWmfSetWindowExt ||
-                             fn == kWmfSetViewportOrg || fn == kWmfSetViewportExt || fn == kWmfOffsetWindowOrg ||
-                             fn == kWmfOffsetViewportOrg || fn == kWmfScaleWindowExt || fn == kWmfScaleViewportExt;
-        if (mapping) layout.mapping.push_back({in.data + at, size});
-        layout.largestRecord = std::max(layout.largestRecord, words);
         // Bitmap-bearing records: where the bitmap starts after the record's own fields.
         const size_t dibAt = fn == kWmfStretchDib ? 28 : fn == kWmfDibStretchBlt ? 26 : fn == kWmfDibBitBlt ? 22
                            : fn == kWmfSetDiBitsToDevice ? 24 : fn == kWmfDibCreatePatternBrush ? 10 : 0;
@@ -321,10 +285,14 @@ bool renderWmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     // As for enhanced metafiles: bitmap records alone are copied, anything else is drawn.
     if (vector) {
         if (!ended || vectorRefused) return false;
-        layout.orgX = orgX, layout.orgY = orgY, layout.extX = extX, layout.extY = extY;
-        return drawVector(boxW, boxH, in.size, background, out, [&](int32_t w, int32_t h, std::string& svg) {
-            return wmfToSvg(in, layout, w, h, svg);
-        });
+        // The drawing starts in the placeable box's window (or, without a usable one, the
+        // window the records end with) and follows the window records as they come.
+        if (!placeable || frame.extX == 0 || frame.extY == 0) {
+            frame.orgX = orgX, frame.orgY = orgY;
+            frame.extX = extX, frame.extY = extY;
+        }
+        return drawVector(boxW, boxH, in.size, background, out,
+                          [&](RgbaImage& canvas) { return drawWmf(in, frame, canvas); });
     }
     if (blits.empty()) return false;
     std::vector<Placed> placed;
@@ -366,7 +334,7 @@ bool encodeEmf24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink) {
     const uint64_t record = 80 + 40 + bits, total = 88 + record + 20;
     if (total > 0xFFFFFFFFull) return false;
     // Reference device of 96 dots per inch: 960 pixels over 254 millimetres.
-    auto frame = [](int32_t px) { return uint32_t(int64_t(px) * 2540 / 96); };
+    auto frame = [](int32_t px) { return uint32_t(int64_t(px) * kHundredthsMmPerInch / kReferenceDpi); };
     const uint32_t header[22] = {kEmrHeader, 88, 0, 0, uint32_t(w - 1), uint32_t(h - 1), 0, 0, frame(w), frame(h),
                                  0x464D4520u, 0x10000u, uint32_t(total), 3, 1, 0, 0, 0, 960, 960, 254, 254};
     for (uint32_t v : header) sink.le32(v);
