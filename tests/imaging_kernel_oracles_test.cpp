@@ -225,10 +225,10 @@ TEST(KernelOracles, OilPaintEqualsItsLiteralVersion) {
 }
 
 // Lengths from below a pixel to far past the page, where the path reads only edge pixels
-// (the literal version takes up to 256 samples per pixel: the smaller pages).
+// (the literal version takes up to 256 samples per pixel: small pages).
 TEST(KernelOracles, StraightStreakEqualsItsLiteralVersion) {
     uint32_t seed = 300;
-    for (const Size s : kBrushSizes)
+    for (const Size s : {Size{1, 1}, Size{1, 9}, Size{13, 1}, Size{37, 23}, Size{9, 40}})
         for (int32_t bpp : {1, 3, 4})
             for (const auto& [angle, length, density] :
                  {std::tuple{0.0, 0.5, 0}, {30.0, 7.0, 50}, {-135.0, 60.0, 100}, {90.0, 700.0, 0}, {17.0, 1e6, 20}}) {
