@@ -18,14 +18,17 @@ int32_t clampCount(int32_t n) noexcept { return std::clamp(n, 0, kMaxCount); }
 int32_t clampSizeTo(const Plane& p, int32_t n) noexcept { return std::clamp(n, 0, 2 * std::max(p.width, p.height) + 2); }
 
 // Every shape paints coverage 255, blending toward it at smooth edges, so once the whole
-// plane holds 255 no further shape can change it: the shape loops look every kFullCheck
-// shapes and stop there. The bytes are those of drawing every shape; a count far past what
-// a small page can show costs no more than filling it.
-constexpr int32_t kFullCheck = 64;
+// plane holds 255 no further shape can change it: the shape loops look after shape 64, 128,
+// 256 ... (a handful of looks per call) and stop there. The bytes are those of drawing every
+// shape; a count far past what a small page can show costs no more than filling it.
+constexpr int32_t kFirstFullCheck = 64;
 bool planeFull(const Plane& p) noexcept {
     return std::all_of(p.v.begin(), p.v.end(), [](uint8_t v) { return v == 255; });
 }
-bool stopAt(const Plane& p, int32_t i) noexcept { return i % kFullCheck == kFullCheck - 1 && planeFull(p); }
+bool stopAt(const Plane& p, int32_t i) noexcept {
+    const int32_t done = i + 1;
+    return done >= kFirstFullCheck && (done & (done - 1)) == 0 && planeFull(p);
+}
 
 cv::Mat matOf(Plane& p) { return cv::Mat(p.height, p.width, CV_8UC1, p.v.data()); }
 // Line thickness 1 .. the page's longer side.
