@@ -1,5 +1,5 @@
-// Faster kernels against their literal versions: Crackle, Oil Paint and the spin and zoom
-// streak blurs are each written here as plainly as their formula reads (per pixel, in the
+// Faster kernels against their literal versions: Crackle, Oil Paint and the streak blurs
+// are each written here as plainly as their formula reads (per pixel, in the
 // kernel's own order of floating-point operations) and the engine's kernel must give the
 // same bytes on random images of every pixel form (Oil Paint on every instruction-set path).
 #include <gtest/gtest.h>
@@ -103,6 +103,36 @@ void oilPaintLiteral(Img& im, int32_t radius, int32_t levels, int32_t flags) {
         }
 }
 
+// Straight streak: per pixel the mean of n bilinear samples along the path, edge pixels
+// repeated however far the path reaches past the image.
+void linearLiteral(Img& im, double angle, double length, int32_t density) {
+    constexpr double kPi = 3.14159265358979323846;
+    const int32_t w = im.w, h = im.h, bpp = im.bpp;
+    const double len = std::min(length, 4.0 * std::max(w, h));
+    const double ux = std::cos(angle * kPi / 180), uy = -std::sin(angle * kPi / 180);
+    const int32_t n = static_cast<int32_t>(std::min(std::ceil(len * (1.0 + std::clamp(density, 0, 100) / 100.0)) + 1, 256.0));
+    const std::vector<uint8_t> src = im.px;
+    auto at = [&](int32_t x, int32_t y, int32_t c) {
+        return src[(size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)) * bpp + c];
+    };
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            for (int32_t c = 0; c < bpp; ++c) {
+                float acc = 0.f;
+                for (int32_t i = 0; i < n; ++i) {
+                    const double t = n == 1 ? 0 : (double(i) / (n - 1) - 0.5) * len;
+                    const double ox = ux * t, oy = uy * t;
+                    const int32_t x0 = static_cast<int32_t>(std::floor(ox)), y0 = static_cast<int32_t>(std::floor(oy));
+                    const float fx = static_cast<float>(ox - x0), fy = static_cast<float>(oy - y0);
+                    const int32_t a = at(x + x0, y + y0, c), b = at(x + x0 + 1, y + y0, c);
+                    const int32_t d = at(x + x0, y + y0 + 1, c), e = at(x + x0 + 1, y + y0 + 1, c);
+                    const float top = a + (b - a) * fx, bottom = d + (e - d) * fx;
+                    acc += top + (bottom - top) * fy;
+                }
+                im.px[(size_t(y) * w + x) * bpp + c] = static_cast<uint8_t>(acc * (1.f / n) + 0.5f);
+            }
+}
+
 // Spin and zoom: halving passes over a float copy, each pixel the mean of itself turned
 // both ways (spin) or of itself and its point scaled toward the centre (zoom).
 void sweptLiteral(Img& im, bool spin, double length, int32_t density) {
@@ -192,6 +222,22 @@ TEST(KernelOracles, OilPaintEqualsItsLiteralVersion) {
                                                    << " levels " << levels << " flags " << flags;
                 }
     });
+}
+
+// Lengths from below a pixel to far past the page, where the path reads only edge pixels
+// (the literal version takes up to 256 samples per pixel: small pages).
+TEST(KernelOracles, StraightStreakEqualsItsLiteralVersion) {
+    uint32_t seed = 300;
+    for (const Size s : {Size{1, 1}, Size{1, 9}, Size{13, 1}, Size{37, 23}, Size{9, 40}})
+        for (int32_t bpp : {1, 3, 4})
+            for (const auto& [angle, length, density] :
+                 {std::tuple{0.0, 0.5, 0}, {30.0, 7.0, 50}, {-135.0, 60.0, 100}, {90.0, 700.0, 0}, {17.0, 1e6, 20}}) {
+                Img fast(s.w, s.h, bpp, ++seed), literal = fast;
+                ASSERT_TRUE(streakBlur(fast.view(), StreakKind::Linear, angle, length, density));
+                linearLiteral(literal, angle, length, density);
+                ASSERT_EQ(fast.px, literal.px) << s.w << "x" << s.h << " bpp " << bpp << " angle " << angle
+                                               << " length " << length << " density " << density;
+            }
 }
 
 TEST(KernelOracles, SpinAndZoomStreaksEqualTheirLiteralVersion) {

@@ -4,6 +4,7 @@
 // Generator colour: white when style1 is 0, else the call's red, green and blue. The script
 // mode is mapStyleToScriptMode(style2). nA = max(W H / 1000, 1), nB = max(W H / 10000, 1).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -79,12 +80,14 @@ void treatTile(const EffectRun& run, RgbaImage& tile, int64_t count) {
 }
 
 // The tile scaled to w x h; false (tile kept) when a side is not positive or memory runs out.
-bool resizeTile(RgbaImage& tile, int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0 || tile.empty()) return false;
+// Only its top-left shownW x shownH part is made: tiled from the page's corner, a scaled tile
+// wider or taller than the page shows no more of itself than that.
+bool resizeTile(RgbaImage& tile, int32_t w, int32_t h, int32_t shownW = INT32_MAX, int32_t shownH = INT32_MAX) {
+    if (w <= 0 || h <= 0 || shownW <= 0 || shownH <= 0 || tile.empty()) return false;
     try {
         RgbaImage scaled;
-        scaled.resize(w, h);
-        resampleImage(tile.view(), scaled.view());
+        scaled.resize(std::min(w, shownW), std::min(h, shownH));
+        resampleCorner(tile.view(), w, h, scaled.view(), pictureKernel(tile.view(), w, h));
         tile = std::move(scaled);
         return true;
     } catch (const std::exception&) {  // out of memory, or a size past the address range
@@ -317,7 +320,7 @@ void backgroundsRecipe(EffectRun& run) {
     RgbaImage tile;
     if (!renderScript(run.call.scriptPath, tile)) return;
     const double s = run.pct(1) * 0.01;
-    if (!resizeTile(tile, trunc32(s * tile.width), trunc32(s * tile.height))) return;
+    if (!resizeTile(tile, trunc32(s * tile.width), trunc32(s * tile.height), run.W(), run.H())) return;
     tileAndLoad(run, tile);
 }
 

@@ -118,8 +118,11 @@ namespace {
 void boxLine(const int* in, int* out, int n, int r) {
     const int64_t w = 2 * int64_t{r} + 1;
     auto at = [&](int64_t i) { return in[i < 0 ? 0 : i >= n ? n - 1 : i]; };
-    int64_t sum = 0;
-    for (int64_t j = -r; j <= r; ++j) sum += at(j);
+    // The window at 0: r copies of the first value, the line up to r, and the last value
+    // repeated for the rest of a window longer than the line (summed without walking it).
+    int64_t sum = int64_t{r} * in[0];
+    for (int64_t j = 0; j <= std::min<int64_t>(r, n - 1); ++j) sum += in[j];
+    if (r >= n) sum += (int64_t{r} - n + 1) * in[n - 1];
     for (int i = 0; i < n; ++i) {
         out[i] = static_cast<int>((sum + w / 2) / w);
         sum += at(int64_t{i} + r + 1) - at(int64_t{i} - r);

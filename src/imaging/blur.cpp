@@ -56,6 +56,12 @@ constexpr int kBorder = cv::BORDER_REPLICATE;
 // value costs no more than the image.
 int32_t boundRadius(const View8& v, int32_t radius) noexcept { return std::min(radius, std::max(v.width, v.height)); }
 
+// The k x k square of a box or rank filter, reduced to one pixel across an image one pixel
+// thin: with edges repeated, every row of a one-row image's window is that row (every column
+// of a one-column image's), so the square's mean, maximum or minimum is its line's. The
+// bytes are the same; the cost of a tall window over a single row is not.
+cv::Size squareOn(const cv::Mat& m, int k) noexcept { return cv::Size(m.cols == 1 ? 1 : k, m.rows == 1 ? 1 : k); }
+
 // Above this sigma the Gaussian is three box passes (its widths from the sigma), which cost
 // the same for any size; below it OpenCV's exact kernel.
 constexpr double kBoxGaussSigma = 12.0;
@@ -113,7 +119,7 @@ bool gaussianBlur(const View8& image, double sigma, uint32_t channels) {
     return runMasked(image, channels, [&](cv::Mat& m) {
         for (int i = 0; i < 3; ++i) {
             const int k = i < mPasses ? wl : wu;
-            cv::blur(m, m, cv::Size(k, k), cv::Point(-1, -1), kBorder);
+            cv::blur(m, m, squareOn(m, k), cv::Point(-1, -1), kBorder);
         }
     });
 }
@@ -122,7 +128,7 @@ bool boxBlur(const View8& image, int32_t radius, uint32_t channels) {
     if (radius <= 0) return image.valid();
     radius = boundRadius(image, radius);
     const int k = 2 * radius + 1;
-    return runMasked(image, channels, [&](cv::Mat& m) { cv::blur(m, m, cv::Size(k, k), cv::Point(-1, -1), kBorder); });
+    return runMasked(image, channels, [&](cv::Mat& m) { cv::blur(m, m, squareOn(m, k), cv::Point(-1, -1), kBorder); });
 }
 
 // Runs an out-of-place filter with a vertical reach of `reach` rows over the image in place,
@@ -164,7 +170,7 @@ bool rankFilter(const View8& image, int32_t radius, bool maximum, uint32_t chann
     radius = boundRadius(image, radius);
     const int k = 2 * radius + 1;
     return runMasked(image, channels, [&](cv::Mat& m) {
-        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
+        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, squareOn(m, k));
         if (maximum) cv::dilate(m, m, kernel, cv::Point(-1, -1), 1, kBorder);
         else cv::erode(m, m, kernel, cv::Point(-1, -1), 1, kBorder);
     });
@@ -175,7 +181,7 @@ bool midpointFilter(const View8& image, int32_t radius, uint32_t channels) {
     radius = boundRadius(image, radius);
     const int k = 2 * radius + 1;
     return runMasked(image, channels, [&](cv::Mat& m) {
-        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
+        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, squareOn(m, k));
         cv::Mat hi, lo;
         cv::dilate(m, hi, kernel, cv::Point(-1, -1), 1, kBorder);
         cv::erode(m, lo, kernel, cv::Point(-1, -1), 1, kBorder);

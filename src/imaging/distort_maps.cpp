@@ -63,8 +63,10 @@ double smoothNoise(double x, double y, uint32_t seed) noexcept {
     const auto iy = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(std::clamp(fy, -1e15, 1e15))));
     double tx = x - fx, ty = y - fy;
     tx = tx * tx * (3 - 2 * tx), ty = ty * ty * (3 - 2 * ty);
-    const double a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
-    const double c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
+    // The next lattice point wraps the same way (INT32_MAX + 1 is INT32_MIN).
+    const auto ix1 = static_cast<int32_t>(static_cast<uint32_t>(ix) + 1u), iy1 = static_cast<int32_t>(static_cast<uint32_t>(iy) + 1u);
+    const double a = hash01(ix, iy, seed), b = hash01(ix1, iy, seed);
+    const double c = hash01(ix, iy1, seed), d = hash01(ix1, iy1, seed);
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 

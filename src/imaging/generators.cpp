@@ -17,6 +17,19 @@ constexpr int32_t kMaxCount = 1 << 16;
 int32_t clampCount(int32_t n) noexcept { return std::clamp(n, 0, kMaxCount); }
 int32_t clampSizeTo(const Plane& p, int32_t n) noexcept { return std::clamp(n, 0, 2 * std::max(p.width, p.height) + 2); }
 
+// Every shape paints coverage 255, blending toward it at smooth edges, so once the whole
+// plane holds 255 no further shape can change it: the shape loops look after shape 64, 128,
+// 256 ... (a handful of looks per call) and stop there. The bytes are those of drawing every
+// shape; a count far past what a small page can show costs no more than filling it.
+constexpr int32_t kFirstFullCheck = 64;
+bool planeFull(const Plane& p) noexcept {
+    return std::all_of(p.v.begin(), p.v.end(), [](uint8_t v) { return v == 255; });
+}
+bool stopAt(const Plane& p, int32_t i) noexcept {
+    const int32_t done = i + 1;
+    return done >= kFirstFullCheck && (done & (done - 1)) == 0 && planeFull(p);
+}
+
 cv::Mat matOf(Plane& p) { return cv::Mat(p.height, p.width, CV_8UC1, p.v.data()); }
 // Line thickness 1 .. the page's longer side.
 int thicknessOf(const Plane& p, int32_t t) noexcept { return std::clamp(t, 1, std::clamp(std::max(p.width, p.height), 1, 255)); }
@@ -99,6 +112,7 @@ void drawLines(Plane& p, uint32_t seed, int32_t count, int32_t length, int32_t l
         const cv::Point p0(static_cast<int>(x), static_cast<int>(y));
         const cv::Point p1(static_cast<int>(x + len * std::cos(a)), static_cast<int>(y + len * std::sin(a)));
         cv::line(m, p0, p1, cv::Scalar(255), thicknessOf(p, thickness), lineType(smooth));
+        if (stopAt(p, i)) break;
     }
 }
 
@@ -110,6 +124,7 @@ void drawPoints(Plane& p, uint32_t seed, int32_t count, int32_t size, int32_t si
         const int rad = static_cast<int>(varied(r, clampSizeTo(p, size), sizeVar) * 0.5);
         if (rad <= 0) m.at<uint8_t>(c) = 255;
         else cv::circle(m, c, rad, cv::Scalar(255), cv::FILLED, lineType(smooth));
+        if (stopAt(p, i)) break;
     }
 }
 
@@ -121,6 +136,7 @@ void drawCircles(Plane& p, uint32_t seed, int32_t count, int32_t radius, int32_t
         const cv::Point c(r.below(p.width), r.below(p.height));
         const int rad = std::max(1, static_cast<int>(varied(r, clampSizeTo(p, radius), radiusVar)));
         cv::circle(m, c, rad, cv::Scalar(255), filled ? cv::FILLED : thicknessOf(p, thickness), lineType(smooth));
+        if (stopAt(p, i)) break;
     }
 }
 
@@ -134,6 +150,7 @@ void drawRectangles(Plane& p, uint32_t seed, int32_t count, int32_t width, int32
         const int w = std::max(1, static_cast<int>(clampSizeTo(p, width) * k)), h = std::max(1, static_cast<int>(clampSizeTo(p, height) * k));
         cv::rectangle(m, cv::Rect(x - w / 2, y - h / 2, w, h), cv::Scalar(255),
                       filled ? cv::FILLED : thicknessOf(p, thickness), lineType(smooth));
+        if (stopAt(p, i)) break;
     }
 }
 
@@ -165,6 +182,7 @@ void drawStrokes(Plane& p, uint32_t seed, int32_t count, int32_t steps, int32_t 
                     todo.push_back({s.x, s.y, s.a + turn, s.steps - k - 1, std::max(1, s.thick / 2)});
             }
         }
+        if (stopAt(p, i)) break;
     }
 }
 

@@ -24,19 +24,25 @@ int32_t sampleCount(double pathPixels, int32_t density) noexcept {
 
 // A straight streak: every pixel takes the same n offsets, so each offset is added to whole
 // rows at once (one bilinear weight set per offset and row, a loop the compiler
-// vectorises) from a copy padded with repeated edge pixels wide enough that no offset
-// leaves it.
+// vectorises) from a copy whose rows are padded with repeated edge pixels wide enough that
+// no offset leaves them; rows above and below the image repeat the edge rows by index.
+// An offset that reaches past the far side of the image reads only edge pixels there, so
+// the horizontal offset is limited to one pixel beyond the width (both taps then hold the
+// same edge pixel, whatever the fraction): the padding, and the memory, stay within three
+// image widths however long the streak.
 void linearStreak(const View8& image, const uint8_t* src, double ux, double uy, double len, int32_t n) {
     const int32_t w = image.width, h = image.height, bpp = image.bytesPerPixel;
-    const int32_t m = static_cast<int32_t>(std::ceil(len * 0.5)) + 2;
+    const int32_t reach = static_cast<int32_t>(std::ceil(len * 0.5)) + 2;
+    const int32_t m = std::min(reach, w + 2);
     const int32_t pw = w + 2 * m;
     const size_t prb = static_cast<size_t>(pw) * bpp, rb = static_cast<size_t>(w) * bpp;
-    const ScratchPlane<uint8_t> pad(prb * static_cast<size_t>(h + 2 * m));
-    for (int32_t py = 0; py < h + 2 * m; ++py) {
-        const uint8_t* s = src + rb * static_cast<size_t>(std::clamp(py - m, 0, h - 1));
+    const ScratchPlane<uint8_t> pad(prb * static_cast<size_t>(h));
+    for (int32_t py = 0; py < h; ++py) {
+        const uint8_t* s = src + rb * static_cast<size_t>(py);
         uint8_t* d = &pad[prb * py];
         for (int32_t px = 0; px < pw; ++px) std::memcpy(d + size_t(px) * bpp, s + size_t(std::clamp(px - m, 0, w - 1)) * bpp, bpp);
     }
+    auto padRow = [&](int32_t y) { return &pad[prb * static_cast<size_t>(std::clamp(y, 0, h - 1))]; };
     std::vector<float> acc(rb);
     const float inv = 1.f / n;
     for (int32_t y = 0; y < h; ++y) {
@@ -46,8 +52,9 @@ void linearStreak(const View8& image, const uint8_t* src, double ux, double uy, 
             const double ox = ux * t, oy = uy * t;
             const int32_t x0 = static_cast<int32_t>(std::floor(ox)), y0 = static_cast<int32_t>(std::floor(oy));
             const float fx = static_cast<float>(ox - x0), fy = static_cast<float>(oy - y0);
-            const uint8_t* r0 = &pad[prb * static_cast<size_t>(y + m + y0) + static_cast<size_t>(m + x0) * bpp];
-            const uint8_t* r1 = r0 + prb;
+            const int32_t xs = std::clamp(x0, -(w + 1), w);
+            const uint8_t* r0 = padRow(y + y0) + static_cast<size_t>(m + xs) * bpp;
+            const uint8_t* r1 = padRow(y + y0 + 1) + static_cast<size_t>(m + xs) * bpp;
             float* a = acc.data();
             for (size_t j = 0; j < rb; ++j) {
                 const float top = r0[j] + (r0[j + bpp] - r0[j]) * fx, bottom = r1[j] + (r1[j + bpp] - r1[j]) * fx;

@@ -146,11 +146,14 @@ Spread spreadFor(int32_t srcLen, int32_t i, double scale, ResampleKernel k) {
     return s;
 }
 
-AxisTaps axisTaps(int32_t srcLen, int32_t dstLen, ResampleKernel k) {
+// The taps of output positions 0 .. count - 1 of an axis dstLen long. The tap count n is the
+// widest of those positions only; the extra taps of a wider count would carry weight 0 and
+// add nothing.
+AxisTaps axisTaps(int32_t srcLen, int32_t dstLen, int32_t count, ResampleKernel k) {
     const double scale = double(srcLen) / dstLen;
-    std::vector<Spread> spreads(static_cast<size_t>(dstLen));
+    std::vector<Spread> spreads(static_cast<size_t>(count));
     AxisTaps t;
-    for (int32_t i = 0; i < dstLen; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         Spread& s = spreads[static_cast<size_t>(i)];
         s = spreadFor(srcLen, i, scale, k);
         // Trim zero weights at both ends, then normalise to sum 1.
@@ -171,9 +174,9 @@ AxisTaps axisTaps(int32_t srcLen, int32_t dstLen, ResampleKernel k) {
         t.n = std::max(t.n, static_cast<int32_t>(s.w.size()));
     }
     t.n = std::min(t.n, srcLen);
-    t.first.resize(static_cast<size_t>(dstLen));
-    t.w.assign(static_cast<size_t>(dstLen) * static_cast<size_t>(t.n), 0.0f);
-    for (int32_t i = 0; i < dstLen; ++i) {
+    t.first.resize(static_cast<size_t>(count));
+    t.w.assign(static_cast<size_t>(count) * static_cast<size_t>(t.n), 0.0f);
+    for (int32_t i = 0; i < count; ++i) {
         const Spread& s = spreads[static_cast<size_t>(i)];
         const int32_t first = std::max(0, std::min(s.lo, srcLen - t.n));
         t.first[static_cast<size_t>(i)] = first;
@@ -242,14 +245,19 @@ std::optional<ResampleKernel> resampleKernelByName(const char* name) noexcept {
 }
 
 bool resample(const View8& src, const View8& dst, ResampleKernel kernel) {
+    return resampleCorner(src, dst.width, dst.height, dst, kernel);
+}
+
+bool resampleCorner(const View8& src, int32_t fullWidth, int32_t fullHeight, const View8& dst, ResampleKernel kernel) {
     if (!src.valid() || !dst.valid() || src.bytesPerPixel != dst.bytesPerPixel) return false;
+    if (fullWidth < dst.width || fullHeight < dst.height) return false;
     const int C = src.bytesPerPixel;
     AxisTaps tx, ty;
     std::vector<BandScratch> bands;
     RowBands split{dst.height, 1, bandsFor(int64_t{dst.width} * dst.height, dst.height)};
     try {
-        tx = axisTaps(src.width, dst.width, kernel);
-        ty = axisTaps(src.height, dst.height, kernel);
+        tx = axisTaps(src.width, fullWidth, dst.width, kernel);
+        ty = axisTaps(src.height, fullHeight, dst.height, kernel);
         const size_t rowLen = checkedSize(dst.width, C);
         bands.resize(static_cast<size_t>(std::max(split.count, 1)));
         for (BandScratch& b : bands) {

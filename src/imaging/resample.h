@@ -52,14 +52,21 @@ std::optional<ResampleKernel> resampleKernelByName(const char* name) noexcept;
 // working memory cannot be had. Large images are split into row bands on two threads;
 // the result does not depend on the split.
 bool resample(const View8& src, const View8& dst, ResampleKernel kernel);
+// The top-left dst.width x dst.height part of src resampled to fullWidth x fullHeight (dst
+// no larger than that): the bytes of a whole resample cropped, for the cost and working
+// memory of dst alone. False as resample, and for a full size smaller than dst.
+bool resampleCorner(const View8& src, int32_t fullWidth, int32_t fullHeight, const View8& dst, ResampleKernel kernel);
 
 // The resizes the rest of the engine names: area averaging, bilinear, and the pick of the
 // two (area averaging when both sides shrink, else bilinear).
 inline bool decimateImage(const View8& src, const View8& dst) { return resample(src, dst, ResampleKernel::Area); }
 inline bool resizeSmooth(const View8& src, const View8& dst) { return resample(src, dst, ResampleKernel::Bilinear); }
+inline ResampleKernel pictureKernel(const View8& src, int32_t toWidth, int32_t toHeight) noexcept {
+    const bool shrink = toWidth < src.width && toHeight < src.height;
+    return shrink ? ResampleKernel::Area : ResampleKernel::Bilinear;
+}
 inline bool resampleImage(const View8& src, const View8& dst) {
-    const bool shrink = dst.width < src.width && dst.height < src.height;
-    return resample(src, dst, shrink ? ResampleKernel::Area : ResampleKernel::Bilinear);
+    return resample(src, dst, pictureKernel(src, dst.width, dst.height));
 }
 
 }  // namespace orv
