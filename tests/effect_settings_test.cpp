@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -109,4 +111,16 @@ TEST_F(PhotoPage, ShowcaseSettingsChangeThePicture) {
         apply(e.name, showcaseArgs(e));
         EXPECT_NE(pageHash(), untouched) << '"' << e.name << "\" leaves the picture as it was at its showcase settings";
     }
+}
+
+// The committed data/effects.json is the export's text (regenerate it with
+// "orvpaint effects --json -o data/effects.json" after changing a setting).
+TEST(EffectSettings, ShippedCatalogueText) {
+    std::ifstream in(orv::testing::kSourceRoot + "/data/effects.json", std::ios::binary);
+    ASSERT_TRUE(in) << "data/effects.json is missing";
+    std::stringstream text;
+    text << in.rdbuf();
+    const char* now = ORV_IPLEffectCatalogue();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(text.str() == now) << "data/effects.json differs from the engine's catalogue text";
 }
