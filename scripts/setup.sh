@@ -15,6 +15,8 @@ PKGS=(
   qpdf poppler-utils ffmpeg xclip xvfb xauth sane-utils
   libmypaint-dev
   clang libclang-rt-14-dev
+  # orvpaint reads the engine's effect catalogue, a JSON text
+  nlohmann-json3-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
