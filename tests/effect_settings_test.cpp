@@ -9,7 +9,9 @@
 #include <set>
 #include <string>
 
+#include "effects/builtin_filter_access.h"
 #include "effects/catalogue.h"
+#include "imaging/image_ops.h"
 #include "photo_page.h"
 
 using namespace orv;
@@ -123,4 +125,21 @@ TEST(EffectSettings, ShippedCatalogueText) {
     const char* now = ORV_IPLEffectCatalogue();
     ASSERT_NE(now, nullptr);
     EXPECT_TRUE(text.str() == now) << "data/effects.json differs from the engine's catalogue text";
+}
+
+// A row's operation is looked up by name when it runs, where a name nobody knows would run
+// nothing: every name and script id a row gives must exist.
+TEST(EffectSettings, EveryRowsOperationExists) {
+    for (const EffectEntry& e : effectCatalogue()) {
+        if (!e.recipe) continue;
+        SCOPED_TRACE(e.name);
+        if (e.form == EffectForm::Builtin) {
+            EXPECT_NE(builtin::findFilter(entryOp(e)), nullptr) << entryOp(e);
+        } else if (e.op) {
+            EXPECT_TRUE(findImageOp(e.op) || builtin::findFilter(e.op)) << e.op;
+        }
+        if (e.scriptId > 0) {
+            EXPECT_NE(findScriptOp(e.scriptId), nullptr) << e.scriptId;
+        }
+    }
 }
