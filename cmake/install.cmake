@@ -4,6 +4,9 @@ include(GNUInstallDirs)
 install(TARGETS orvcore LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/include/orvcore.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orvcore)
+# The effect catalogue with its named settings (ORV_IPLEffectCatalogue's text), as the built
+# engine writes it, over the committed copy the tests hold equal to it.
+install(FILES ${CMAKE_BINARY_DIR}/effects.json DESTINATION ${CMAKE_INSTALL_DATADIR}/orvcore)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/orvpaint.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(TARGETS orvpaint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The installed program finds the installed library beside it, wherever the prefix is.

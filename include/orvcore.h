@@ -377,6 +377,36 @@ ORV_API void ORV_CALL ORV_IPLExit(void);                                   /* en
    the names from here rather than keeping a copy). *hasRecipe, when given, becomes 1 when the
    name runs an effect and 0 when it runs nothing yet. */
 ORV_API const char* ORV_CALL ORV_IPLEffectName(int32_t index, int32_t* hasRecipe);
+/* The whole catalogue with every effect's settings named, as one UTF-8 JSON text owned by the
+   engine (valid until the library is unloaded; null only when memory runs out). A host builds
+   its effect dialogs from it; the same text is installed as share/orvcore/effects.json.
+     {"effects": [ {                         one object per effect, in catalogue order
+        "name":     "Twirl",                 the name ORV_IPLImageProcess takes
+        "family":   "Distortion",            the menu the effect belongs in
+        "built":    true,                    false: the name runs nothing yet
+        "script":   "texture" | "lua",       only when the effect reads a script file from
+                                             scriptPath: a texture image script or a Lua filter
+        "settings": [ {                      every value the effect reads; the others are ignored
+           "id":       "angle",              lower-case name, unique within the effect
+           "label":    "Angle",              for the dialog
+           "slot":     "slider1" .. "slider6" | "flag1" .. "flag6" | "style1" | "style2" |
+                       "colour" | "raw",     the argument it travels in ("colour": red, green,
+                                             blue; "raw": rawValue)
+           "kind":     "range" | "flag" | "choice" | "colour",
+           "min", "max":                     the argument's range the effect's formula is meant
+                                             for (sliders mostly 0..1000; flags 0..1; a choice
+                                             0..count-1; a colour 0..0xFFFFFF, red in bits 0..7)
+           "neutral":  500 | null,           the argument that leaves the picture unchanged, or
+                                             null when there is none
+           "showcase": 625,                  an argument that shows the effect clearly
+           "unit":     "degrees",            the unit of the shown value ("" none)
+           "scale", "offset":                shown value = argument x scale + offset
+                                             (Twirl's angle: 625 x 0.72 - 360 = 90 degrees)
+           "choices":  ["left", "top"],      a choice's names, index = argument
+           "description": "..."              what it does, in the user's terms
+     } ] } ] }
+   Fields may be added in later versions; none will be renamed. */
+ORV_API const char* ORV_CALL ORV_IPLEffectCatalogue(void);
 /* Runs the effect named effectName (whole, case-sensitive) on the current layer through source32
    and destination32; 0 when either is missing, otherwise 1 (no further meaning). Sliders are
    normally 0..1000 (pct = slider x 0.1), flags are tested on their low byte, red/green/blue

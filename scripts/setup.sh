@@ -24,6 +24,8 @@ PKGS=(
   libgtk-4-dev libjson-glib-dev
   # orvstudio's window tests: pointer and keys under Xvfb, screenshots
   xdotool imagemagick
+  # orvpaint reads the engine's effect catalogue, a JSON text
+  nlohmann-json3-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,7 +1,8 @@
-// Effect entry points: start and end the imaging layer, and run one named effect on the
-// current layer through the work buffers.
+// Effect entry points: start and end the imaging layer, list the catalogue, and run one
+// named effect on the current layer through the work buffers.
 #include "api/guard.h"
 #include "effects/catalogue.h"
+#include "effects/catalogue_text.h"
 #include "effects/effect_processor.h"
 #include "effects/page_effects.h"
 
@@ -22,6 +23,9 @@ ORV_API const char* ORV_CALL ORV_IPLEffectName(int32_t index, int32_t* hasRecipe
         if (hasRecipe) *hasRecipe = cat[static_cast<size_t>(index)].recipe != nullptr;
         return cat[static_cast<size_t>(index)].name;
     });
+}
+ORV_API const char* ORV_CALL ORV_IPLEffectCatalogue(void) {
+    return guarded(nullptr, static_cast<const char*>(nullptr), [&]() -> const char* { return catalogueText().c_str(); });
 }
 ORV_API int32_t ORV_CALL ORV_IPLImageProcess(int32_t, const char* effectName, int32_t rawValue, int32_t slider1,
                                              int32_t slider2, int32_t slider3, int32_t slider4, int32_t slider5,

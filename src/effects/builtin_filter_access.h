@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "colour/colour_models.h"
 #include "core/page.h"
@@ -185,6 +186,8 @@ struct FilterRow {
     RowFilter rows;  // null: no row loop
 };
 const FilterRow* findFilter(const char* name) noexcept;
+// Every row, in dispatch order.
+std::span<const FilterRow> filterTable() noexcept;
 
 // runBuiltinFilter with the row loops switched off (useRows false): the oracle they are
 // checked against.

@@ -46,6 +46,8 @@ bool buffersCoverPage(const Page& page) noexcept {
 
 }  // namespace
 
+std::span<const FilterRow> filterTable() noexcept { return kFilters; }
+
 const FilterRow* findFilter(const char* name) noexcept {
     if (!name) return nullptr;
     for (const FilterRow& row : kFilters)

@@ -1,5 +1,7 @@
 // Effects from the host: the names the engine lists, one effect on an image, Filter records
-// in scripts, the gallery sheet and the label font.
+// in scripts, the gallery sheet and the label font; the catalogue read from the engine's
+// text, settings by name beside the slot form, refusals that name the setting, the
+// per-effect help and the gallery at the showcase settings.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "bitmap_font.h"
 #include "cli.h"
 #include "commands.h"
+#include "effect_catalogue.h"
 #include "effect_runner.h"
 #include "orvcore.h"
 #include "paint_script.h"
@@ -23,18 +26,26 @@ namespace {
 
 std::string tempPath(const std::string& name) { return "/tmp/orvpaint-fx-" + std::to_string(getpid()) + "-" + name; }
 
-// A small picture with colour and alpha variety, written as PNG.
-Image sample(int w = 24, int h = 16) {
+// A w x h opaque picture whose pixel (x, y) takes the colour paint(x, y, rgb) writes.
+template <class Paint>
+Image picture(int w, int h, Paint paint) {
     Image img;
     img.width = w, img.height = h;
     img.rgba.resize(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = &img.rgba[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = static_cast<uint8_t>(x * 10), p[1] = static_cast<uint8_t>(y * 15), p[2] = static_cast<uint8_t>(200 - x * 5);
+            paint(x, y, p);
             p[3] = 255;
         }
     return img;
+}
+
+// A small picture with colour variety, written as PNG.
+Image sample(int w = 24, int h = 16) {
+    return picture(w, h, [](int x, int y, uint8_t* p) {
+        p[0] = static_cast<uint8_t>(x * 10), p[1] = static_cast<uint8_t>(y * 15), p[2] = static_cast<uint8_t>(200 - x * 5);
+    });
 }
 
 std::string writeSample(const std::string& name, const Image& img) {
@@ -42,6 +53,22 @@ std::string writeSample(const std::string& name, const Image& img) {
     std::string error;
     EXPECT_TRUE(writePicture(path, img.rgba.data(), img.width, img.height, OutputOptions{}, error)) << error;
     return path;
+}
+
+// Sky, ground with grain and a trunk: enough tone and edges for every effect to show.
+Image landscape(int w, int h) {
+    return picture(w, h, [w, h](int x, int y, uint8_t* p) {
+        const bool sky = y < h * 45 / 100, trunk = x >= w / 5 && x < w / 5 + 3 && y > h / 4;
+        const int n = ((x * 73 + y * 151) ^ (x * y)) % 23 - 11;
+        p[0] = static_cast<uint8_t>(trunk ? 50 : sky ? 90 + 60 * x / w : 70 + 80 * y / h + n);
+        p[1] = static_cast<uint8_t>(trunk ? 35 : sky ? 140 + 50 * y / h : 120 + 30 * x / w + 2 * n);
+        p[2] = static_cast<uint8_t>(trunk ? 25 : sky ? 225 - 40 * x / w : 45 + n);
+    });
+}
+
+std::vector<uint8_t> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 Image read(const std::string& path) {
@@ -203,7 +230,7 @@ TEST(HostEffects, GallerySheetHoldsATilePerName) {
     const Image sheet = read(out);
     const int cellW = 40 + 12, rows = static_cast<int>((effectNames().size() + 15) / 16);
     EXPECT_EQ(sheet.width, 16 * cellW);
-    EXPECT_EQ(sheet.height, 20 + rows * (40 + 6 + 3 * (kGlyphHeight + 2) + 6));
+    EXPECT_EQ(sheet.height, 20 + rows * (40 + 6 + 6 * (kGlyphHeight + 2) + 6));
     EXPECT_EQ(cmdGallery({in, "-o", out, "--tile", "4"}), 2);
     std::remove(in.c_str());
     std::remove(out.c_str());
@@ -218,4 +245,93 @@ TEST(HostEffects, LabelsDrawInsideThePictureOnly) {
     // 'I' is a bar three wide on its first row, from column 1.
     for (int x = 0; x < 5; ++x) EXPECT_EQ(px[x * 4 + 3], (x >= 1 && x <= 3) ? 255 : 0) << x;
     EXPECT_EQ(textWidth("Levels"), 36);
+}
+
+TEST(EffectSettingsHost, CatalogueReadsEveryEffectWithItsSettings) {
+    const auto& cat = effectCatalogue();
+    int32_t n = 0;
+    while (ORV_IPLEffectName(n, nullptr)) ++n;
+    ASSERT_EQ(static_cast<int32_t>(cat.size()), n);
+    const EffectInfo* twirl = findEffectInfo("Twirl");
+    ASSERT_NE(twirl, nullptr);
+    EXPECT_EQ(twirl->family, "Distortion");
+    const SettingInfo* angle = twirl->setting("angle");
+    ASSERT_NE(angle, nullptr);
+    EXPECT_EQ(angle->slot, "slider1");
+    EXPECT_EQ(angle->unit, "degrees");
+    EXPECT_DOUBLE_EQ(angle->shown(angle->min), -360);
+    EXPECT_DOUBLE_EQ(angle->shown(angle->max), 360);
+    EXPECT_EQ(angle->neutral.value_or(-1), 500);
+    EXPECT_EQ(findEffectInfo("Backgrounds Nature")->script, "texture");
+    EXPECT_EQ(findEffectInfo("Lua Filter")->script, "lua");
+}
+
+TEST(EffectSettingsHost, SettingsByNameMatchTheSlotForm) {
+    const EffectInfo& twirl = *findEffectInfo("Twirl");
+    EffectParams byName, bySlot;
+    std::string error;
+    ASSERT_TRUE(applySettings(twirl, "angle=90,x_radius=80,y_radius=80,wrap=on", byName, error)) << error;
+    bySlot.sliders[0] = 625, bySlot.sliders[1] = 800, bySlot.sliders[2] = 800, bySlot.flags[0] = 1;
+    EXPECT_EQ(std::vector<int32_t>(byName.sliders, byName.sliders + 6), std::vector<int32_t>(bySlot.sliders, bySlot.sliders + 6));
+    EXPECT_EQ(byName.flags[0], 1);
+
+    // The same through the command: the pictures are byte for byte the same.
+    const std::string in = writeSample("twirl-in.png", landscape(40, 30)), a = tempPath("a.png"), b = tempPath("b.png");
+    ASSERT_EQ(cmdEffect({"Twirl", "--set", "angle=90,x_radius=80", "--set", "y_radius=80", in, "-o", a}), 0);
+    ASSERT_EQ(cmdEffect({"Twirl", "--slider", "1=625", "--slider", "2=800", "--slider", "3=800", in, "-o", b}), 0);
+    EXPECT_EQ(bytesOf(a), bytesOf(b));
+    EXPECT_NE(bytesOf(a), bytesOf(in));
+    for (const std::string& p : {in, a, b}) std::remove(p.c_str());
+}
+
+TEST(EffectSettingsHost, BadNamesAndValuesAreRefusedByName) {
+    struct Row { const char* effect; const char* set; const char* says; };
+    const Row rows[] = {
+        {"Twirl", "angel=45", "did you mean 'angle'"},
+        {"Twirl", "angle=400", "setting 'angle' is out of range"},
+        {"Twirl", "angle=-361", "-360 .. 360 degrees"},
+        {"Twirl", "angle=ninety", "wants a number"},
+        {"Twirl", "wrap=maybe", "wants on or off"},
+        {"Warp Edge", "edge=middle", "has no choice 'middle'"},
+        {"Twirl", "angle", "--set wants ID=VALUE"},
+        {"Negative", "amount=3", "it has no settings"},
+    };
+    for (const Row& r : rows) {
+        EffectParams p;
+        std::string error;
+        EXPECT_FALSE(applySettings(*findEffectInfo(r.effect), r.set, p, error)) << r.set;
+        EXPECT_NE(error.find(r.says), std::string::npos) << r.set << ": " << error;
+    }
+    const std::string in = writeSample("bad-in.png", landscape(8, 8)), out = tempPath("bad.png");
+    EXPECT_EQ(cmdEffect({"Twirl", "--set", "angel=45", in, "-o", out}), 2);
+    EXPECT_EQ(cmdEffect({"Twirl", "--set", "angle=400", in, "-o", out}), 2);
+    EXPECT_EQ(cmdEffect({"Twirll", "--help"}), 2);
+    EXPECT_EQ(cmdEffects({"--xml"}), 2);
+    std::remove(in.c_str());
+}
+
+TEST(EffectSettingsHost, HelpTellsWhatToPass) {
+    const std::string help = settingsHelp(*findEffectInfo("Twirl"));
+    for (const char* part : {"Twirl (Distortion)", "angle", "Angle: -360 .. 360 degrees", "unchanged at 0 degrees",
+                             "shows best at 90 degrees", "[slider1 0..1000]", "wrap", "off or on"})
+        EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
+    EXPECT_NE(settingsHelp(*findEffectInfo("Backgrounds Nature")).find("--script"), std::string::npos);
+    EXPECT_NE(settingsHelp(*findEffectInfo("Negative")).find("no settings"), std::string::npos);
+}
+
+// At their showcase settings every tile differs visibly from the input, or says why not:
+// the Lua filter needs a script, and a drop shadow falls behind an opaque picture.
+TEST(EffectSettingsHost, EveryGalleryTileShowsItsEffect) {
+    const std::vector<GalleryTile> tiles = galleryTiles(landscape(48, 36));
+    ASSERT_EQ(tiles.size(), effectCatalogue().size());
+    for (const GalleryTile& t : tiles) {
+        if (!t.drawn) continue;  // not built yet: the tile says so
+        if (t.name == "Lua Filter") {
+            EXPECT_NE(t.note.find("script"), std::string::npos);
+        } else if (t.name == "Drop Shadow") {
+            EXPECT_TRUE(t.changed || !t.note.empty());
+        } else {
+            EXPECT_TRUE(t.changed) << '"' << t.name << "\" (" << t.note << ") looks like the input";
+        }
+    }
 }

@@ -11,6 +11,7 @@ int cmdCompose(const std::vector<std::string>& args);
 int cmdInfo(const std::vector<std::string>& args);
 int cmdFilter(const std::vector<std::string>& args);  // filter_command.cpp
 int cmdEffect(const std::vector<std::string>& args);
+int cmdEffects(const std::vector<std::string>& args);
 int cmdGallery(const std::vector<std::string>& args);
 int cmdModes(const std::vector<std::string>& args);
 

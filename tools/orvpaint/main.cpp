@@ -6,6 +6,7 @@
 //   orvpaint info FILE
 //   orvpaint filter SCRIPT.lua IMAGE -o OUT [--slider N=V]... [--style N=V]... [--flag N[=V]]...
 //   orvpaint effect NAME [OPTIONS] IMAGE -o OUT
+//   orvpaint effects [--json]
 //   orvpaint gallery IMAGE -o SHEET
 //   orvpaint modes
 //   orvpaint --version
@@ -34,7 +35,8 @@ const char* kUsage =
     "  compose       stack image files as layers with blend modes and write the composite\n"
     "  info FILE     print the size, resolution and alpha of an image file\n"
     "  filter SCRIPT IMAGE  run a Lua filter over an image and write the result\n"
-    "  effect NAME   run one named effect on an image\n"
+    "  effect NAME   run one named effect on an image ('effect NAME --help': its settings)\n"
+    "  effects       list the effects by family (--json: with every setting)\n"
     "  gallery IMAGE every effect on one contact sheet\n"
     "  modes         list the blend-mode names with their ids\n"
     "\n"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     if (cmd == "info") return cmdInfo(args);
     if (cmd == "filter") return cmdFilter(args);
     if (cmd == "effect") return cmdEffect(args);
+    if (cmd == "effects") return cmdEffects(args);
     if (cmd == "gallery") return cmdGallery(args);
     if (cmd == "modes") return cmdModes(args);
     std::fprintf(stderr, "orvpaint: unknown command '%s' (try orvpaint --help)\n", cmd.c_str());
