@@ -265,6 +265,11 @@ TEST(SparseLayers, PaintedPagesFollowWritesAndClears) {
 // The memory a layer costs: nothing until painted, about the painted pages after a dab (never
 // a 2 MiB huge page), and nothing again once a load of zeros clears it.
 TEST(SparseLayers, LayerMemoryFollowsThePaintedArea) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checker keeps shadow and allocator memory of its own beside every write, so
+    // the resident figure no longer measures the layer.
+    GTEST_SKIP() << "resident memory is not the layer's under the address checker";
+#endif
     auto residentKB = [] {
         std::ifstream f("/proc/self/status");
         std::string line;
