@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "imaging/codecs/emf_records.h"
 #include "imaging/codecs/metafile_dib.h"
 #include "imaging/codecs/metafile_vector.h"
 #include "imaging/codecs/metafile_wmf.h"
@@ -13,13 +14,6 @@
 namespace orv {
 namespace {
 
-enum : uint32_t {
-    kEmrHeader = 1,
-    kEmrEof = 14,
-    kEmrGdiComment = 70,
-    kEmrSetDiBitsToDevice = 80,
-    kEmrStretchDiBits = 81,
-};
 
 // Every metafile canvas stays below this many pixels on a side.
 constexpr int32_t kMaxCanvasSide = 16384;
@@ -117,7 +111,7 @@ bool drawVector(int64_t w, int64_t h, size_t fileSize, uint32_t background, Rgba
 
 bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
     ByteReader r(in);
-    if (r.le32() != kEmrHeader) return false;
+    if (r.le32() != emf::kHeader) return false;
     const uint32_t headerSize = r.le32();
     const int32_t left = int32_t(r.le32()), top = int32_t(r.le32()), right = int32_t(r.le32()), bottom = int32_t(r.le32());
     int32_t frame[4];
@@ -135,12 +129,12 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
         const uint32_t type = rec.le32(), size = rec.le32();
         if (size < 8 || size % 4 || size > in.size - at) return false;
         ByteSpan record{in.data + at, size};
-        if (type == kEmrEof) {
+        if (type == emf::kEof) {
             ended = true;
             break;
         }
-        if (type != kEmrStretchDiBits && type != kEmrSetDiBitsToDevice && type != kEmrGdiComment) vector = true;
-        if ((type == kEmrStretchDiBits && size >= 80) || (type == kEmrSetDiBitsToDevice && size >= 76)) {
+        if (type != emf::kStretchDiBits && type != emf::kSetDiBitsToDevice && type != emf::kGdiComment) vector = true;
+        if ((type == emf::kStretchDiBits && size >= 80) || (type == emf::kSetDiBitsToDevice && size >= 76)) {
             ByteReader p(record);
             p.skip(24);
             Placed pl{};
@@ -150,7 +144,7 @@ bool renderEmf(ByteSpan in, uint32_t background, RgbaImage& out) {
             const uint32_t offBmi = p.le32(), cbBmi = p.le32(), offBits = p.le32(), cbBits = p.le32();
             p.le32();  // colour usage
             pl.dw = pl.sw, pl.dh = pl.sh;
-            if (type == kEmrStretchDiBits) {
+            if (type == emf::kStretchDiBits) {
                 p.le32();  // raster operation
                 pl.dw = int32_t(p.le32());
                 pl.dh = int32_t(p.le32());
@@ -335,10 +329,10 @@ bool encodeEmf24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink) {
     if (total > 0xFFFFFFFFull) return false;
     // Reference device of 96 dots per inch: 960 pixels over 254 millimetres.
     auto frame = [](int32_t px) { return uint32_t(int64_t(px) * kHundredthsMmPerInch / kReferenceDpi); };
-    const uint32_t header[22] = {kEmrHeader, 88, 0, 0, uint32_t(w - 1), uint32_t(h - 1), 0, 0, frame(w), frame(h),
+    const uint32_t header[22] = {emf::kHeader, 88, 0, 0, uint32_t(w - 1), uint32_t(h - 1), 0, 0, frame(w), frame(h),
                                  0x464D4520u, 0x10000u, uint32_t(total), 3, 1, 0, 0, 0, 960, 960, 254, 254};
     for (uint32_t v : header) sink.le32(v);
-    const uint32_t stretch[20] = {kEmrStretchDiBits, uint32_t(record), 0, 0, uint32_t(w - 1), uint32_t(h - 1),
+    const uint32_t stretch[20] = {emf::kStretchDiBits, uint32_t(record), 0, 0, uint32_t(w - 1), uint32_t(h - 1),
                                   0, 0, 0, 0, uint32_t(w), uint32_t(h), 80, 40, 120, uint32_t(bits), 0,
                                   0x00CC0020u, uint32_t(w), uint32_t(h)};
     for (uint32_t v : stretch) sink.le32(v);
@@ -350,7 +344,7 @@ bool encodeEmf24(const uint8_t* rgb, int32_t w, int32_t h, ByteSink& sink) {
         for (int32_t x = 0; x < w; ++x) row[size_t(x) * 3] = s[x * 3 + 2], row[size_t(x) * 3 + 1] = s[x * 3 + 1], row[size_t(x) * 3 + 2] = s[x * 3];
         if (!sink.write(row.data(), row.size())) return false;
     }
-    const uint32_t eof[5] = {kEmrEof, 20, 0, 16, 20};
+    const uint32_t eof[5] = {emf::kEof, 20, 0, 16, 20};
     for (uint32_t v : eof) sink.le32(v);
     return sink.ok();
 }

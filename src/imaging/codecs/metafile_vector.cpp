@@ -7,33 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/codecs/emf_records.h"
+
 namespace orv {
 namespace {
 
-enum : uint32_t {
-    kEmrPolyBezier = 2,
-    kEmrPolygon = 3,
-    kEmrPolyline = 4,
-    kEmrPolyBezierTo = 5,
-    kEmrPolylineTo = 6,
-    kEmrMoveToEx = 27,
-    kEmrRestoreDc = 34,
-    kEmrCreatePen = 38,
-    kEmrAngleArc = 41,
-    kEmrLineTo = 54,
-    kEmrArcTo = 55,
-    kEmrPolyDraw = 56,
-    kEmrBeginPath = 59,
-    kEmrEndPath = 60,
-    kEmrCloseFigure = 61,
-    kEmrPolyBezier16 = 85,
-    kEmrPolygon16 = 86,
-    kEmrPolyline16 = 87,
-    kEmrPolyBezierTo16 = 88,
-    kEmrPolylineTo16 = 89,
-    kEmrPolyDraw16 = 92,
-    kEmrExtCreatePen = 95,
-};
 constexpr uint32_t kPenNull = 5, kPenGeometric = 0x00010000;
 
 void put32(std::vector<char>& b, uint32_t v) {
@@ -71,51 +49,51 @@ std::vector<char> mendedRecords(ByteSpan in, size_t headerSize) {
             curY = wide ? int32_t(p.le32()) : int16_t(p.le16());
         };
         switch (type) {
-        case kEmrMoveToEx:
+        case emf::kMoveToEx:
             curX = startX = int32_t(p.le32()), curY = startY = int32_t(p.le32());
             known = p.ok(), closed = false;
             break;
-        case kEmrLineTo:
+        case emf::kLineTo:
             curX = int32_t(p.le32()), curY = int32_t(p.le32());
             closed = false;
             break;
-        case kEmrPolylineTo16:
-        case kEmrPolyBezierTo16:
+        case emf::kPolylineTo16:
+        case emf::kPolyBezierTo16:
             lastPoint(false);
             closed = false;
             break;
-        case kEmrPolylineTo:
-        case kEmrPolyBezierTo:
+        case emf::kPolylineTo:
+        case emf::kPolyBezierTo:
             lastPoint(true);
             closed = false;
             break;
-        case kEmrPolyline16:
-        case kEmrPolyBezier16:
-        case kEmrPolyline:
-        case kEmrPolyBezier:
+        case emf::kPolyline16:
+        case emf::kPolyBezier16:
+        case emf::kPolyline:
+        case emf::kPolyBezier:
             closed = false;
             break;
-        case kEmrPolygon16:
-        case kEmrPolygon:
+        case emf::kPolygon16:
+        case emf::kPolygon:
             closed = true;
             break;
-        case kEmrCloseFigure:
+        case emf::kCloseFigure:
             curX = startX, curY = startY;
             closed = true;
             break;
-        case kEmrArcTo:
-        case kEmrAngleArc:
-        case kEmrPolyDraw:
-        case kEmrPolyDraw16:
-        case kEmrRestoreDc:
+        case emf::kArcTo:
+        case emf::kAngleArc:
+        case emf::kPolyDraw:
+        case emf::kPolyDraw16:
+        case emf::kRestoreDc:
             known = false;
             break;
-        case kEmrBeginPath:
+        case emf::kBeginPath:
             inPath = true, closed = false;
             break;
-        case kEmrEndPath:
+        case emf::kEndPath:
             if (inPath && !closed && known) {
-                put32(out, kEmrMoveToEx), put32(out, 16), put32(out, uint32_t(curX)), put32(out, uint32_t(curY));
+                put32(out, emf::kMoveToEx), put32(out, 16), put32(out, uint32_t(curX)), put32(out, uint32_t(curY));
                 ++count;
             }
             inPath = false;
@@ -123,13 +101,13 @@ std::vector<char> mendedRecords(ByteSpan in, size_t headerSize) {
         default:
             break;
         }
-        if (type == kEmrCreatePen && size >= 28) {
+        if (type == emf::kCreatePen && size >= 28) {
             ByteReader pen(in.data + at + 8, size - 8);
             const uint32_t slot = pen.le32(), style = pen.le32(), width = pen.le32();
             pen.le32();
             const uint32_t colour = pen.le32();
             if ((style & 0x0F) != kPenNull && int32_t(width) > 1) {
-                for (uint32_t v : {uint32_t(kEmrExtCreatePen), 52u, slot, 0u, 0u, 0u, 0u, style | kPenGeometric, width, 0u, colour, 0u, 0u})
+                for (uint32_t v : {uint32_t(emf::kExtCreatePen), 52u, slot, 0u, 0u, 0u, 0u, style | kPenGeometric, width, 0u, colour, 0u, 0u})
                     put32(out, v);
                 at += size;
                 ++count;
