@@ -1,5 +1,6 @@
 // Image files and the loaded-image buffer, through the exports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -15,7 +16,7 @@ using namespace orv;
 
 namespace {
 
-std::string tmp(const std::string& name) { return ::testing::TempDir() + "orv_media_" + name; }
+std::string tmp(const std::string& name) { return ::testing::TempDir() + "orv_media_" + std::to_string(getpid()) + "_" + name; }
 
 std::vector<uint8_t> rgbPattern(int w, int h, int ch) {
     std::vector<uint8_t> px(size_t(w) * h * ch);

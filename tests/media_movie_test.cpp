@@ -18,7 +18,7 @@ using namespace orv;
 
 namespace {
 
-std::string tmp(const std::string& name) { return ::testing::TempDir() + "orv_movie_" + name; }
+std::string tmp(const std::string& name) { return ::testing::TempDir() + "orv_movie_" + std::to_string(getpid()) + "_" + name; }
 
 bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string tmp(const std::string& name) { return ::testing::TempDir() + "orv_pdf_" + name; }
+std::string tmp(const std::string& name) { return ::testing::TempDir() + "orv_pdf_" + std::to_string(getpid()) + "_" + name; }
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
 bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -125,7 +125,7 @@ TEST_F(PdfFixture, FailedDocumentsDeleteNothing) {
 // write, however its path is spelled; the other listed images go as usual.
 TEST_F(PdfFixture, ADocumentWrittenOverItsOwnImageIsKept) {
     const std::string link = tmp("link.pdf");
-    const std::string spellings[] = {png, ::testing::TempDir() + "./orv_pdf_b.png", link};
+    const std::string spellings[] = {png, ::testing::TempDir() + "./" + png.substr(::testing::TempDir().size()), link};
     for (const std::string& out : spellings) {
         SCOPED_TRACE(out);
         std::vector<uint8_t> rgba(48 * 96 * 4, 200);
